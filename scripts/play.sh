@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it in a window on this desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build build -j"$(nproc)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<MSG
+No display: this machine has no desktop to open the game's window on.
+Run it headless instead (the screen stays in memory):
+    build/app/mossgrove --headless
+or on a virtual display:
+    xvfb-run -s '-screen 0 1600x1200x24' build/app/mossgrove
+MSG
+  exit 1
+fi
+exec build/app/mossgrove "$@"
