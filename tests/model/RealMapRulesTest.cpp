@@ -31,6 +31,8 @@ struct Start {
   bool Campaign;
 };
 
+void PrintTo(const Start& s, std::ostream* os) { *os << s.Name; }
+
 const Start kStarts[] = {{"Sum41", 1941, SeasonSummer, false}, {"Win41", 1941, SeasonWinter, false},
                          {"Sum42", 1942, SeasonSummer, false}, {"Win42", 1942, SeasonWinter, false},
                          {"Sum43", 1943, SeasonSummer, false}, {"Win43", 1943, SeasonWinter, false},
