@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/sys/AsciiCase.h"
+
 // The install prefix comes from the build (CMAKE_INSTALL_PREFIX).
 #ifndef MG_INSTALL_PREFIX
 #define MG_INSTALL_PREFIX "/usr/local"
@@ -32,15 +34,6 @@ std::vector<std::string_view> SplitName(std::string_view name) {
   return parts;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -59,7 +52,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
   std::optional<std::string> best;
   while (const dirent* e = ::readdir(dir)) {
     std::string_view entry(e->d_name);
-    if (SameIgnoringCase(entry, part) && (!best || entry < *best)) best = std::string(entry);
+    if (EqualIgnoringAsciiCase(entry, part) && (!best || entry < *best)) best = std::string(entry);
   }
   ::closedir(dir);
   return best;
