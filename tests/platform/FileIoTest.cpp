@@ -173,6 +173,8 @@ TEST(FileIo, CreateInMissingFolderFails) {
 }
 
 TEST(FileIo, ATemporaryFileLeftByAnInterruptedWrite) {
+  WriteFile("first.mg.tmp", "half a firs");
+  EXPECT_EQ(ReadThroughHandle("first.mg"), "<no handle>");  // only a stale file: no game yet
   WriteFile("game.mg", "good");
   WriteFile("game.mg.tmp", "half a gam");
   WriteFile("victim", "untouched");
