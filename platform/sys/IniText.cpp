@@ -48,7 +48,7 @@ std::string_view Unquote(std::string_view v) {
 }  // namespace
 
 IniText::IniText(std::string_view text) {
-  // A byte-order mark from an editor is not part of the first line; it is written back as it was.
+  // A byte-order mark from an editor does not belong to the first line; it is written back as it was.
   if (text.substr(0, 3) == kByteOrderMark) {
     text.remove_prefix(3);
     bom_ = true;

@@ -60,7 +60,7 @@ TEST_P(FileNames, ResolveTheWindowsWay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileNames,
     testing::Values(NameCase{"ScenData/Sum41.DAT", "ScenData\\Sum41.DAT", "data"},
-                    NameCase{"scendata/sum41.dat", "ScenData\\Sum41.DAT", "data"},  // case of every part
+                    NameCase{"scendata/sum41.dat", "ScenData\\Sum41.DAT", "data"},  // case of every component
                     NameCase{"SCENDATA/SUM41.DAT", "scendata/sum41.dat", "data"},
                     NameCase{"mossgrov.ter", "MOSSGROV.TER", "data"},
                     NameCase{"a/b/c.txt", "a\\\\b//c.txt", "data"},               // doubled separators
