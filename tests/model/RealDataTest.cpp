@@ -79,24 +79,29 @@ TEST_F(RealDataTest, CampaignPlacesEveryInitialUnit) {
   EXPECT_GT(placed, 0);
 }
 
-TEST_F(RealDataTest, NewGameSavedAndResumedByteForByte) {
-  NewGame(1941, SeasonSummer, false);
-  SaveFileHandle = _lcreat("first.mg", 0);
-  ASSERT_TRUE(WriteSaveGame());
-  auto first = mgtest::ReadBytes("first.mg");
-  ResetModelState();
-  SetMapBounds(MapCols, MapRows);
-  ResumeGame = 1;
-  HFILE f = _lopen("first.mg", OF_READ);
-  ASSERT_TRUE(LoadGameHeader(f).Ok());
-  ASSERT_TRUE(ReadHexMapData(f).Ok());
-  ASSERT_TRUE(InitUnitData(f).Ok());
-  _lclose(f);
-  ASSERT_TRUE(LoadScenario().Ok());
-  GameStep = ResumeStep;
-  SaveFileHandle = _lcreat("second.mg", 0);
-  ASSERT_TRUE(WriteSaveGame());
-  EXPECT_EQ(mgtest::ReadBytes("second.mg"), first);
+TEST_F(RealDataTest, NewGamesSavedAndResumedByteForByte) {
+  for (bool campaign : {false, true}) {
+    ResetModelState();
+    SetMapBounds(MapCols, MapRows);
+    NewGame(1941, SeasonSummer, campaign);
+    const char* first = campaign ? "campaign.mg" : "summer41.mg";
+    SaveFileHandle = _lcreat(first, 0);
+    ASSERT_TRUE(WriteSaveGame());
+    ResetModelState();
+    SetMapBounds(MapCols, MapRows);
+    ResumeGame = 1;
+    HFILE f = _lopen(first, OF_READ);
+    ASSERT_TRUE(LoadGameHeader(f).Ok());
+    ASSERT_TRUE(ReadHexMapData(f).Ok());
+    ASSERT_TRUE(InitUnitData(f).Ok());
+    _lclose(f);
+    ASSERT_TRUE(LoadScenario().Ok());
+    EXPECT_EQ(Campaign, campaign ? 1 : 0);
+    GameStep = ResumeStep;
+    SaveFileHandle = _lcreat("again.mg", 0);
+    ASSERT_TRUE(WriteSaveGame());
+    EXPECT_EQ(mgtest::ReadBytes("again.mg"), mgtest::ReadBytes(first)) << first;
+  }
 }
 
 }  // namespace
