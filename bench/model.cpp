@@ -290,6 +290,19 @@ void BM_mvRoutine_Rail(benchmark::State& state) {
   SetUpBoard();
   RunSearches(state, RailRequests(), 10);
 }
+// The same rail requests searched without the cost bounds and dead ends: the search as plainly described.
+void BM_mvRoutine_Rail_Unbounded(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunSearches(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
+void BM_mvRoutine_Rail_Unbounded_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunWorst(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
 void BM_Dijkstra_Rail(benchmark::State& state) {
   SetUpBoard();
   RunDijkstra(state, RailRequests(), RailOpen);
@@ -339,11 +352,13 @@ void BM_Dijkstra_WholeMapBothSides(benchmark::State& state) {
 BENCHMARK(BM_mvRoutine_Land);
 BENCHMARK(BM_Dijkstra_Land);
 BENCHMARK(BM_mvRoutine_Rail);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded);
 BENCHMARK(BM_Dijkstra_Rail);
 BENCHMARK(BM_mvRoutine_CommandTrace);
 BENCHMARK(BM_Dijkstra_CommandTrace);
 BENCHMARK(BM_mvRoutine_Land_Slowest);
 BENCHMARK(BM_mvRoutine_Rail_Slowest);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded_Slowest);
 BENCHMARK(BM_mvRoutine_CommandTrace_Slowest);
 BENCHMARK(BM_FullSupplyAndControl);
 BENCHMARK(BM_Dijkstra_WholeMapBothSides);
