@@ -4,6 +4,7 @@
 // the program's icon. Usage: mg_make_bitmaps <output folder>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <libimagequant.h>
 
 #include <cmath>
@@ -441,5 +442,8 @@ int main(int argc, char** argv) {
   TerrainWindowMasks();
   Banner();
   Icon();
+  // Let go of the font caches cairo and fontconfig keep, so a leak checker sees a clean exit.
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
