@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Raster.h"
+#include "platform/sys/Unsupported.h"
 
 namespace platform {
 
@@ -147,7 +148,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int w, int h) {
 }
 
 HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return 0;
+  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
+    platform::Unsupported("CreateBitmap bits per pixel", static_cast<long long>(planes) * 100 + bitsPerPixel);
+    return 0;
+  }
   const HBITMAP bmp = platform::NewBitmap(w, h, bitsPerPixel == 1);
   if (!bmp || !bits) return bmp;
   // Rows top first: 1 bit a pixel in words of 16 bits, or 32-bit 0x00RRGGBB.

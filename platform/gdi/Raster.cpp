@@ -1,4 +1,5 @@
 #include "platform/gdi/Raster.h"
+#include "platform/sys/Unsupported.h"
 
 #include <algorithm>
 #include <array>
@@ -374,7 +375,11 @@ using platform::FindDC;
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   DeviceContext* dc = FindDC(hdc);
   const unsigned idx = RopIndex(rop);
-  if (!dc || platform::RopUsesSource(idx)) return FALSE;
+  if (!dc) return FALSE;
+  if (platform::RopUsesSource(idx)) {
+    platform::Unsupported("PatBlt rop", rop);
+    return FALSE;
+  }
   platform::RopRect(*dc, dc->RectToSurface(RECT{x, y, x + w, y + h}), idx,
                     platform::RopUsesPattern(idx) ? platform::Pattern(*dc) : 0);
   return TRUE;
