@@ -23,7 +23,8 @@ bool MonoTarget(HDC hdc) {
 
 HBITMAP NewBitmap(int w, int h, bool mono) {
   if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) return 0;
-  if (static_cast<long long>(w) * h > (1LL << 28)) return 0;
+  // At most 64 M pixels (256 MB), far above any screen or picture of the game.
+  if (static_cast<long long>(w) * h > (1LL << 26)) return 0;
   return CreateBitmapFromSurface(std::make_shared<Surface>(w, h, mono));
 }
 
