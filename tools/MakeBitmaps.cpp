@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,8 @@ void Icon() {
 int main(int argc, char** argv) {
   if (argc != 2) FailTool("usage: mg_make_bitmaps <output folder>");
   gOut = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(gOut, ec);
   HexBitmaps(15, 64, 32, 45, 96, 66, "15");
   HexBitmaps(7, 32, 16, 23, 64, 34, "7");
   Markers();
