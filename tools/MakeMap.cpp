@@ -213,10 +213,10 @@ void DrawRails(cairo_t* cr, const MapSource& map) {
       // Cross ties.
       double len = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
       cairo_set_line_width(cr, 1.6);
-      for (double t = 6; t < len - 3; t += 9) {
+      for (double t = 7; t < len - 3; t += 12) {
         double x = a.x + ux * t, y = a.y + uy * t;
-        cairo_move_to(cr, x - uy * 3.5, y + ux * 3.5);
-        cairo_line_to(cr, x + uy * 3.5, y - ux * 3.5);
+        cairo_move_to(cr, x - uy * 3, y + ux * 3);
+        cairo_line_to(cr, x + uy * 3, y - ux * 3);
       }
       cairo_stroke(cr);
     }
