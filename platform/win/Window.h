@@ -174,6 +174,8 @@ class TWindow {
   int HandlerDepth() const { return Depth; }
   bool DeletePending() const { return PendingDelete; }
   void MarkDeletePending() { PendingDelete = true; }
+  bool BeingDeleted() const { return Deleting; }
+  void MarkBeingDeleted() { Deleting = true; }
 
  protected:
   unsigned Flags = wfAutoCreate;
@@ -185,6 +187,7 @@ class TWindow {
   std::vector<TWindow*> ChildList;
   int Depth = 0;
   bool PendingDelete = false;
+  bool Deleting = false;
   bool CleanedUp = false;
   // The message now being handled, for DefaultProcessing.
   UINT CurMsg = 0;
