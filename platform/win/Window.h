@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/win/CommandEnabler.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/ResponseTable.h"
 #include "platform/win/User.h"
 
 class TApplication;
-class TDC;
+
 
 // How the window will be made; the constructor fills it and the class may change it before Create.
 struct TWindowAttr {
