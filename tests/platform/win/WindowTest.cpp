@@ -214,6 +214,7 @@ TEST_F(WindowTest, FrameCaptionDragMovesAndBorderResizes) {
   Drive().Key(VK_F5);
   EXPECT_EQ(app->Client->LastKey, VK_F5);
   EXPECT_GE(app->Idles, 1);
+  EXPECT_TRUE(Drive().Quit());
 }
 
 TEST_F(WindowTest, ClickedFrameComesToTheFrontAndPaintsOverTheOther) {
