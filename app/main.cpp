@@ -37,12 +37,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
   }
-  // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
-  if (cl->Seed) platform::PinSeed(*cl->Seed);
+  // Layouts count on the fonts they were made for: without them, stop and say which is missing.
   if (!platform::CheckFonts(&error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 69;
   }
+  // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
+  if (cl->Seed) platform::PinSeed(*cl->Seed);
   // The virtual screen's size is fixed here, before the first window.
   auto screen = platform::OpenScreen(platform::ScreenChoice{cl->Headless, cl->ScreenW, cl->ScreenH, cl->Scale}, &error);
   if (!screen) {
