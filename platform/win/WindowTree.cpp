@@ -685,6 +685,7 @@ HCURSOR LoadCursor(HANDLE, std::uintptr_t id) { return static_cast<HCURSOR>(id);
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = WinState().cursor;
   WinState().cursor = cursor;
+  if (GetScreen() && old != cursor) GetScreen()->ShowCursorShape(cursor ? cursor : IDC_ARROW);
   return old;
 }
 HCURSOR GetCursor() { return WinState().cursor; }
