@@ -206,6 +206,15 @@ TEST_F(FrameTest, CaptionDragMovesAndBorderResizes) {
   Drive().Key(VK_F5);
   EXPECT_EQ(app->Client->LastKey, VK_F5);
   EXPECT_GE(app->Idles, 1);
+  // Alt+F4 asks to close the frame as its close box does.
+  Drive().Call([] {
+    platform::DesktopEvent alt;
+    alt.kind = platform::DesktopEvent::Kind::KeyDown;
+    alt.vk = VK_MENU;
+    platform::DeliverDesktopEvent(alt);
+  });
+  Drive().Key(VK_F4);
+  EXPECT_EQ(app->Client->Asked, 1);
   EXPECT_TRUE(Drive().Quit());
 }
 
@@ -332,6 +341,19 @@ TEST_F(WindowTest, MaximisedFrameFillsTheScreenWithItsBordersOutside) {
   EXPECT_EQ(frame->GetClientRect(), TRect(0, 0, 1280, 1024 - GetSystemMetrics(SM_CYCAPTION)));
   EXPECT_EQ(client->GetClientRect(), frame->GetClientRect()) << "the client fills the frame";
   EXPECT_GE(client->Count(WM_SIZE), 1);
+  mgtest::DesktopClick(300, 8);
+  platform::DesktopEvent move;
+  move.kind = platform::DesktopEvent::Kind::ButtonDown;
+  move.x = 300;
+  move.y = 8;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::MouseMove;
+  move.x = 400;
+  move.y = 200;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::ButtonUp;
+  platform::DeliverDesktopEvent(move);
+  EXPECT_EQ(frame->GetWindowRect(), TRect(-4, -4, 1284, 1028)) << "a maximised frame does not move";
   // A tool window owned by the frame stays above it when the frame is clicked.
   auto* tool = new TLogWindow(frame, "tool", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 100, 60);
   tool->Attr.ExStyle = WS_EX_TOOLWINDOW;
