@@ -16,11 +16,10 @@ int RunProgram() {
   b->Attr.Id = 42;
   w->Create();
   w->SetTimer(1, 100);
-  MSG m;
-  while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  int code = mgtest::RunMessageLoop();
   w->KillTimer(1);
   platform::DeleteWindowObject(w);
-  return static_cast<int>(m.wParam);
+  return code;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
