@@ -280,6 +280,16 @@ TEST_F(HQRange, InactiveAndSupremeHQsCommandNothing) {
   EXPECT_FALSE(IsUnitInHQRange(&u, true));
 }
 
+// A 0-step HQ in mud has the value -1: it commands nobody, not even in its own hex.
+TEST_F(HQRange, NegativeValueCommandsNothing) {
+  TUnitRec& hq = HQ(70, H(10, 10), 0);
+  TUnitRec& u = PlaceUnit(SideSoviet, 1, UnitInfantry, 2, H(10, 10));
+  EXPECT_TRUE(IsUnitInHQRange(&u, true));
+  hq.HQValue = -1;
+  EXPECT_FALSE(IsUnitInHQRange(&u, true));
+  EXPECT_EQ(host.Count("FatalError"), 0);
+}
+
 TEST_F(HQRange, ExitZonesAlongOneEdgeOnly) {
   // Zones 14 (south edge) and 15 (east edge) are numbered side by side but lie on different edges.
   HQ(70, ExitZones[14].Box, 2);

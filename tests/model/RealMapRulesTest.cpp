@@ -29,13 +29,25 @@ struct Start {
   int Year;
   std::uint32_t Season;
   bool Campaign;
+  // What the front of the set-up leaves cut off from its side's rail net, and the standings at the start.
+  const char* SovietCut;
+  const char* GermanCut;
+  int SovietProd, GermanProd;
+  int SovietTotal, GermanTotal;
 };
 
-const Start kStarts[] = {{"Sum41", 1941, SeasonSummer, false}, {"Win41", 1941, SeasonWinter, false},
-                         {"Sum42", 1942, SeasonSummer, false}, {"Win42", 1942, SeasonWinter, false},
-                         {"Sum43", 1943, SeasonSummer, false}, {"Win43", 1943, SeasonWinter, false},
-                         {"Sum44", 1944, SeasonSummer, false}, {"Win44", 1944, SeasonWinter, false},
-                         {"Campaign", 1941, SeasonSummer, true}};
+void PrintTo(const Start& s, std::ostream* os) { *os << s.Name; }
+
+const Start kStarts[] = {
+    {"Sum41", 1941, SeasonSummer, false, "", "", 63, 54, 89, 38},
+    {"Win41", 1941, SeasonWinter, false, " Sevastopol", " Kalinin", 54, 70, 65, 54},
+    {"Sum42", 1942, SeasonSummer, false, " Sevastopol", "", 55, 70, 70, 58},
+    {"Win42", 1942, SeasonWinter, false, "", " Novorossiysk", 65, 85, 81, 90},
+    {"Sum43", 1943, SeasonSummer, false, "", " Novorossiysk", 69, 90, 94, 95},
+    {"Win43", 1943, SeasonWinter, false, "", " Sevastopol Simferopol Kerch", 79, 79, 100, 102},
+    {"Sum44", 1944, SeasonSummer, false, "", "", 81, 76, 108, 101},
+    {"Win44", 1944, SeasonWinter, false, "", " Ventspils", 88, 37, 87, 11},
+    {"Campaign", 1941, SeasonSummer, true, "", "", 63, 54, 91, 38}};
 
 THexPos H(int c, int r) { return {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}; }
 THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
@@ -100,13 +112,30 @@ TEST_P(RealStart, RailNetsCoverWhatTheFrontAllows) {
       }
     }
   }
-  // A controlled city or resource centre on a rail line linked to its side's net is on that net.
-  for (int c = 1; c <= CityCount; ++c) {
-    const THexPos p = CityTable[c].Hex;
-    const int side = At(p).Control;
-    if ((side == 0 || side == 1) && OnNet(p, side)) {
-      EXPECT_TRUE(At(p).BaseTerrain & TerrainRail) << CityTable[c].Name << " is on the net without a railway";
+  // And the net is nothing more: each of its hexes is reached so, or is the box of a zone.
+  for (int side = 0; side < 2; ++side) {
+    bool reached[HexCols][HexRows] = {};
+    for (const auto& p : ReachableByRail(side)) reached[p.Col][p.Row] = true;
+    for (int c = 1; c <= MapCols; ++c)
+      for (int r = 1; r <= MapRows; ++r)
+        if (OnNet(H(c, r), side) && !reached[c][r]) {
+          EXPECT_TRUE(IsExitBoxTerrain(HexArray[c][r].BaseTerrain)) << side << " " << c << "," << r;
+        }
+  }
+  // Cities and resource centres a side holds on a railway but cannot supply: where the front cuts them off.
+  for (int side = 0; side < 2; ++side) {
+    std::string cut;
+    for (int c = 1; c <= CityCount; ++c) {
+      const THexPos p = CityTable[c].Hex;
+      if (At(p).Control == side && (At(p).BaseTerrain & TerrainRail) && !OnNet(p, side))
+        cut += std::string(" ") + CityTable[c].Name;
     }
+    for (int i = 0; i < ResourceCount; ++i) {
+      const THexPos p = Resources[i].Hex;
+      if (At(p).Control == side && (At(p).BaseTerrain & TerrainRail) && !OnNet(p, side))
+        cut += std::string(" ") + Resources[i].Name + "(resource)";
+    }
+    EXPECT_EQ(cut, side ? GetParam().GermanCut : GetParam().SovietCut) << (side ? "German" : "Soviet");
   }
   EXPECT_EQ(host.Count("FatalError"), 0);
 }
@@ -160,8 +189,10 @@ TEST_P(RealStart, ProductionAndVictoryPoints) {
   EXPECT_GE(VictoryLevel, VictoryDraw);
   EXPECT_LE(VictoryLevel, VictoryDecisive);
   EXPECT_EQ(v.Prod[0], CalcProduction(0));
-  std::printf("%s: production %d / %d, totals %d / %d, level %d for side %d\n", GetParam().Name, v.Prod[0], v.Prod[1],
-              v.Total[0], v.Total[1], VictoryLevel, VictoryWinner);
+  EXPECT_EQ(v.Prod[0], GetParam().SovietProd);
+  EXPECT_EQ(v.Prod[1], GetParam().GermanProd);
+  EXPECT_EQ(v.Total[0], GetParam().SovietTotal);
+  EXPECT_EQ(v.Total[1], GetParam().GermanTotal);
   EXPECT_EQ(host.Count("FatalError"), 0);
 }
 
@@ -267,7 +298,7 @@ TEST_F(RealMoves, CommandTraceOfAnHQ) {
 // Marsh hexes of the Pripet (around Pinsk, between Brest-Litovsk, Kiev and Gomel) stop every unit but
 // cavalry in dry weather.
 TEST_F(RealMoves, LandMoveThroughThePripetMarshesInDryWeather) {
-  Weather = WeatherDry;
+  CurDate.Month = MonthJun + 1;
   CWRoll(7);  // July: dry
   ASSERT_EQ(Weather, WeatherDry);
   THexPos from, mid, to;
