@@ -8,6 +8,7 @@
 #include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
 #include "platform/sys/WorkingFolder.h"
+#include "platform/text/Text.h"
 
 #ifndef MG_VERSION
 #define MG_VERSION "0.0.0"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
   if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
+  }
+  // Layouts count on the fonts they were made for: without them, stop and say which is missing.
+  if (!platform::CheckFonts(&error)) {
+    std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
+    return 69;
   }
   // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
   if (cl->Seed) platform::PinSeed(*cl->Seed);

@@ -68,6 +68,11 @@ TEST(DataTools, TheSameSourcesGiveTheSameBytes) {
         << msg;
     files.push_back(name);
   }
+  ASSERT_EQ(RunTool(Quote(MG_MAKE_MAP) + " " + Quote(MG_DATA_SOURCES) + " " + Quote(out / "Mossgrov.bmp"), &msg), 0) << msg;
+  files.push_back("Mossgrov.bmp");
+  ASSERT_EQ(RunTool(Quote(MG_MAKE_BITMAPS) + " " + Quote(out), &msg), 0) << msg;
+  for (const char* f : {"outline15.bmp", "nhm7.bmp", "germsym.bmp", "rusunitbm.bmp", "hsmask3.bmp", "banner.bmp", "mossgrove.ico"})
+    files.push_back(f);
   for (const std::string& f : files) {
     std::vector<std::uint8_t> again = datacheck::ReadWhole(out / f);
     EXPECT_FALSE(again.empty()) << f;

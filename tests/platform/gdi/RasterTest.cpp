@@ -90,7 +90,8 @@ TEST(RasterTest, PatBltTakesNoSource) {
   EXPECT_EQ(c.At(1, 1), 0x007FFFu);
   EXPECT_TRUE(PatBlt(c.dc, 0, 0, 8, 4, WHITENESS));
   EXPECT_EQ(c.Count(RECT{0, 0, 8, 4}, 0xFFFFFF), 32);
-  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 8, 4, SRCCOPY)) << "a code that needs a source";
+  // A code that needs a source is a caller's mistake: debug builds stop on it.
+  EXPECT_DEBUG_DEATH(EXPECT_FALSE(PatBlt(c.dc, 0, 0, 8, 4, SRCCOPY)), "PatBlt rop");
   SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(brush);
 }
@@ -192,6 +193,20 @@ TEST(RasterTest, StretchModesAtHalfSize) {
   EXPECT_EQ(GetStretchBltMode(dst.dc), HALFTONE);
   Canvas fresh(1, 1);
   EXPECT_EQ(GetStretchBltMode(fresh.dc), BLACKONWHITE) << "the default";
+}
+
+TEST(RasterTest, StretchShrinksByOtherFactors) {
+  // A third: each destination pixel combines three source pixels (and a 3 x 1 block of rows).
+  Canvas src(6, 3, false, 0xFFFFFF), dst(2, 1);
+  src.Set(2, 1, 0x00FF00);
+  src.Set(3, 2, 0x0000FF);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 6, 3, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), 0x00FF00u);
+  EXPECT_EQ(dst.At(1, 0), 0x0000FFu);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 6, 3, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(dst.At(1, 0), 0xFFFFFFu);
 }
 
 TEST(RasterTest, BlackOnWhiteHalvingKeepsThinBlackLines) {
