@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <queue>
 #include <vector>
@@ -239,6 +242,42 @@ void RunDijkstra(benchmark::State& state, const std::vector<TMoveRequest>& reque
   state.SetLabel(Board());
 }
 
+// The slowest request of a kind: each timed alone (best of several runs), the worst of them kept.
+TMoveRequest Slowest(std::vector<TMoveRequest> requests, std::uint16_t railPoints) {
+  TMoveRequest worst;
+  double worstNs = -1;
+  for (auto& q : requests) {
+    double best = 1e18;
+    for (int rep = 0; rep < 5; ++rep) {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int k = 0; k < 20; ++k) mvRoutine(&q, railPoints);
+      const auto t1 = std::chrono::steady_clock::now();
+      best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / 20);
+    }
+    if (best > worstNs) {
+      worstNs = best;
+      worst = q;
+    }
+  }
+  return worst;
+}
+
+void RunWorst(benchmark::State& state, std::vector<TMoveRequest> requests, std::uint16_t railPoints) {
+  if (requests.empty()) {
+    state.SkipWithError("no requests on this board");
+    return;
+  }
+  TMoveRequest q = Slowest(std::move(requests), railPoints);
+  for (auto _ : state) {
+    mvRoutine(&q, railPoints);
+    benchmark::DoNotOptimize(q.Result);
+  }
+  char label[96];
+  std::snprintf(label, sizeof label, "%s, unit %d/%d to %d,%d, result %d", Board(), q.Side, q.Unit, q.Target.Col,
+                q.Target.Row, q.Result);
+  state.SetLabel(label);
+}
+
 void BM_mvRoutine_Land(benchmark::State& state) {
   SetUpBoard();
   RunSearches(state, LandRequests(), 0);
@@ -251,6 +290,19 @@ void BM_mvRoutine_Rail(benchmark::State& state) {
   SetUpBoard();
   RunSearches(state, RailRequests(), 10);
 }
+// The same rail requests searched without the cost bounds and dead ends: the search as plainly described.
+void BM_mvRoutine_Rail_Unbounded(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunSearches(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
+void BM_mvRoutine_Rail_Unbounded_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunWorst(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
 void BM_Dijkstra_Rail(benchmark::State& state) {
   SetUpBoard();
   RunDijkstra(state, RailRequests(), RailOpen);
@@ -262,6 +314,19 @@ void BM_mvRoutine_CommandTrace(benchmark::State& state) {
 void BM_Dijkstra_CommandTrace(benchmark::State& state) {
   SetUpBoard();
   RunDijkstra(state, CommandRequests(), TraceOpen);
+}
+
+void BM_mvRoutine_Land_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, LandRequests(), 0);
+}
+void BM_mvRoutine_Rail_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, RailRequests(), 10);
+}
+void BM_mvRoutine_CommandTrace_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, CommandRequests(), 0);
 }
 
 // Control of every hex, both rail nets, sea supply and the supply of every unit of both sides.
@@ -287,9 +352,14 @@ void BM_Dijkstra_WholeMapBothSides(benchmark::State& state) {
 BENCHMARK(BM_mvRoutine_Land);
 BENCHMARK(BM_Dijkstra_Land);
 BENCHMARK(BM_mvRoutine_Rail);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded);
 BENCHMARK(BM_Dijkstra_Rail);
 BENCHMARK(BM_mvRoutine_CommandTrace);
 BENCHMARK(BM_Dijkstra_CommandTrace);
+BENCHMARK(BM_mvRoutine_Land_Slowest);
+BENCHMARK(BM_mvRoutine_Rail_Slowest);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded_Slowest);
+BENCHMARK(BM_mvRoutine_CommandTrace_Slowest);
 BENCHMARK(BM_FullSupplyAndControl);
 BENCHMARK(BM_Dijkstra_WholeMapBothSides);
 

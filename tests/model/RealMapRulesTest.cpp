@@ -362,3 +362,61 @@ TEST_F(RealMoves, CavalryMoveInMud) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rail search's bounds and dead-end memory only skip branches that cannot succeed: on the real
+// map, every rail move of every unit of the campaign's opening finds the very same path without them.
+TEST(RealRail, BoundsChangeNoPath) {
+  if (!RealDataPresent()) GTEST_SKIP() << "the data files are not built yet";
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(SetUpRealGame(1941, SeasonSummer, true), "");
+    SupplyAndControl();
+    if (pass == 1) {
+      // The front moved east: the Germans hold the Baltic states, Belorussia and the western Ukraine.
+      for (int c = 1; c <= 10; ++c)
+        for (int r = 1; r <= MapRows; ++r)
+          if (HexArray[c][r].Control == SideSoviet) HexArray[c][r].Control = SideGerman;
+      CalcRailSupply(SideSoviet);
+      CalcRailSupply(SideGerman);
+    }
+    int compared = 0, reached = 0;
+    for (int side = 0; side < 2; ++side)
+      for (int i = 1; i <= SideInfo[side].UnitCount; ++i) {
+        TUnitRec& u = Units[side][i];
+        if (u.Status != StatusOnMap || !IsOnMap(u.Hex)) continue;
+        for (int c = 1; c <= MapCols; ++c)
+          for (int r = 1; r <= MapRows; ++r) {
+            const THexPos t = H(c, r);
+            if (HexDistance(u.Hex, t) > 12 || !(SupplyMap[c][r][side] & SupplyRail)) continue;
+            if (IsExitBoxTerrain(At(u.Hex).BaseTerrain)) continue;
+            TMoveRequest a;
+            a.Mode = MoveRail;
+            a.Side = static_cast<std::uint16_t>(side);
+            a.Unit = u.Uid;
+            a.Target = t;
+            TMoveRequest b = a;
+            SetRailSearchBounds(true);
+            mvRoutine(&a, 12);
+            SetRailSearchBounds(false);
+            mvRoutine(&b, 12);
+            SetRailSearchBounds(true);
+            ASSERT_EQ(a.Result, b.Result) << u.Side << "/" << u.Uid << " to " << c << "," << r;
+            ASSERT_EQ(a.PathLen, b.PathLen);
+            for (int k = 0; k <= a.PathLen; ++k) {
+              ASSERT_EQ(a.Path[k], b.Path[k]);
+              ASSERT_EQ(a.Cost[k], b.Cost[k]);
+            }
+            if (a.Result == MoveReached) {
+              ASSERT_EQ(a.FirstDir, b.FirstDir);
+              ++reached;
+            }
+            ++compared;
+          }
+      }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(reached, 500);
+  }
+}
+
+}  // namespace
