@@ -193,6 +193,8 @@ bool ReadSavedBlock(HFILE file, std::uint8_t* buffer, std::size_t n) {
   return true;
 }
 
+void DiscardSavedImage() { gImage = SavedImage{}; }
+
 void BuildSaveHeader() {
   CopyTextField(SaveHeader.GameId, GameId, GameIdLen);
   ForEachHeaderGlobal(SaveHeader, [](auto& field, const auto& global) { Assign(field, global); });
