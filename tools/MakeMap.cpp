@@ -337,7 +337,7 @@ void DrawRiverNames(cairo_t* cr) {
   };
   const Name names[] = {{"Vistula", 2.5, 6.45},  {"Bug", 4.55, 9.55},     {"Dniester", 5.95, 14.6},
                         {"Dvina", 10.0, 6.95},   {"Dnieper", 9.55, 13.3}, {"Don", 16.55, 14.2},
-                        {"Volga", 21.6, 15.75},  {"Prut", 3.55, 15.5},    {"Donets", 13.45, 16.35}};
+                        {"Volga", 21.6, 15.75},  {"Prut", 3.55, 15.5},    {"Donets", 13.45, 16.35},  {"Oka", 18.0, 12.45}};
   for (const Name& n : names)
     Label(cr, n.text, (n.col - 1) * kColPitch + kHexW / 2.0, (n.row - 1) * kHexH + kHalfH, 11, false, kRiver, true);
 }
