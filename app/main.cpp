@@ -1,14 +1,19 @@
 // MossGrove: the command line, the screen, the application.
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/drive/LineDriver.h"
+#include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
 #include "platform/sys/WorkingFolder.h"
 #include "platform/text/Text.h"
+#include "platform/win/Application.h"
+#include "platform/win/WindowSystem.h"
 
 #ifndef MG_VERSION
 #define MG_VERSION "0.0.0"
@@ -41,8 +46,23 @@ int main(int argc, char** argv) {
   }
   // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
   if (cl->Seed) platform::PinSeed(*cl->Seed);
-  std::fprintf(stderr, "MossGrove %s: the game's windows are not built yet.\n", MG_VERSION);
+  // The virtual screen's size is fixed here, before the first window.
+  auto screen = platform::OpenScreen(platform::ScreenChoice{cl->Headless, cl->ScreenW, cl->ScreenH, cl->Scale}, &error);
+  if (!screen) {
+    std::fprintf(stderr, "mossgrove: %s\n(run with --headless, or on a virtual display with xvfb-run)\n", error.c_str());
+    return 69;
+  }
+  platform::SetScreen(screen.get());
+  auto run = [] {
+    TApplication app("MossGrove");
+    app.nCmdShow = SW_SHOWMAXIMIZED;
+    return app.Run();
+  };
+  // --drive: a test on the other end of stdin and stdout runs the program, on the virtual clock.
+  int code = cl->Drive ? platform::RunLineDriver(run, std::cin, std::cout) : run();
+  platform::ResetWindowSystem();
+  platform::SetScreen(nullptr);
   // A file still being written at the end is left unwritten; the last good one stays.
   platform::DiscardOpenFiles();
-  return 1;
+  return code;
 }
