@@ -94,6 +94,10 @@ TEST(DataTools, AFaultySourceStopsTheToolAtItsLine) {
       {"countries.txt", "GGGG-GRRRRRRRRRRRRRRRRRRRRRR", "GGGGGGRRRRRRRRRRRRRRRRRRRRRR", "terrain", "has a country"},
       {"hexsides.txt", "rail Memel-Konigsberg:", "rail Memel-Konigsberg: 6,5 5,8", "terrain", "are not neighbours"},
       {"hexsides.txt", "strait Kerch:", "strait Kerch: 9,20/9", "terrain", "is no hexside"},
+      {"hexsides.txt", "strait Kerch:", "strait Kerch: 9,19/1", "terrain", "does not lie between two land hexes"},
+      {"hexsides.txt", "rail Memel-Konigsberg:", "rail Memel-Konigsberg: 2,4 1,5", "terrain", "from another hex than its inner hex"},
+      {"units.txt", "\"AG North\"", "G 53 \"AG North\" HQ - 3 - 104", "units", "no city row or area of this side"},
+      {"units.txt", "\"Stavka\"", "S 64 \"Stavka\" HQ supreme 3 - 10", "units", "more than it holds"},
       {"units.txt", "\"Stavka\"", "S 64 \"StavkaHQ1\" HQ supreme 3 - 31", "units", "1 to 8 characters"},
       {"units.txt", "\"OKH\"", "G 52 \"OKH\" HQ supreme 4 - 100", "units", "steps must be 1 to 3"},
       {"units.txt", "\"Rom 4 A\"", "G 38 \"Rom 4 A\" Inf - 4 - 103", "units", "satellite units"},
@@ -101,6 +105,7 @@ TEST(DataTools, AFaultySourceStopsTheToolAtItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.reason);
+    fs::remove(mgtest::WorkDir() / "bad.out");
     fs::path src = CopySources();
     int line = EditLine(src / c.file, c.find, c.replace);
     ASSERT_GT(line, 0);

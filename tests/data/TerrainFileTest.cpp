@@ -151,3 +151,15 @@ TEST(TerrainFile, RailLinesFormOneNetwork) {
   }
   EXPECT_EQ(reached, rail.size());
 }
+
+TEST(TerrainFile, ResourceCentresAndMajorCitiesLieOnTheRails) {
+  // Production counts them only on a side's rail or sea net, so each must be reachable by rail.
+  TerrainFile ter;
+  for (const Resource& r : kResources) EXPECT_TRUE(ter.Terrain(r.hex) & (kTerrainRail | kTerrainExitBox)) << r.name;
+  for (const City& c : kCities)
+    if (c.flags & kCityMajor) {
+      bool rail = ter.Terrain(c.hex) & kTerrainRail;
+      for (int d = 1; d <= 6; ++d) rail = rail || (ter.Side(c.hex, d) & kSideRail);
+      EXPECT_TRUE(rail) << c.name;
+    }
+}
