@@ -20,6 +20,7 @@
 #include "model/PathSearch.h"
 #include "model/Supply.h"
 #include "model/UnitMove.h"
+#include "tests/model/support/MoveRequests.h"
 #include "tests/model/support/RealGame.h"
 
 namespace {
@@ -85,16 +86,6 @@ std::vector<const TUnitRec*> UnitsOnMap() {
   return out;
 }
 
-TMoveRequest MakeRequest(const TUnitRec& u, const THexPos& target, std::uint32_t mode, int points = 0) {
-  TMoveRequest q;
-  q.Mode = mode;
-  q.Side = u.Side;
-  q.Unit = u.Uid;
-  q.Target = target;
-  q.Points = static_cast<std::uint16_t>(points);
-  return q;
-}
-
 // Land moves: every unit to each hex at the edge of its reach that is open land.
 std::vector<TMoveRequest> LandRequests() {
   std::vector<TMoveRequest> out;
@@ -103,7 +94,7 @@ std::vector<TMoveRequest> LandRequests() {
     for (int c = 1; c <= MapCols; ++c)
       for (int r = 1; r <= MapRows; ++r) {
         const THexPos t{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
-        if (HexDistance(u->Hex, t) == u->MovePoints && IsLandEnterable(At(t).Terrain)) out.push_back(MakeRequest(*u, t, MoveLand));
+        if (HexDistance(u->Hex, t) == u->MovePoints && IsLandEnterable(At(t).Terrain)) out.push_back(mgtest::RequestFor(*u, t, MoveLand));
       }
   }
   return out;
@@ -119,7 +110,7 @@ std::vector<TMoveRequest> RailRequests() {
         const THexPos t{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
         const int d = HexDistance(u->Hex, t);
         if (d >= 4 && d <= 8 && (SupplyMap[c][r][u->Side] & SupplyRail) && !IsExitBoxTerrain(At(t).BaseTerrain))
-          out.push_back(MakeRequest(*u, t, MoveRail));
+          out.push_back(mgtest::RequestFor(*u, t, MoveRail));
       }
   }
   return out;
@@ -134,7 +125,7 @@ std::vector<TMoveRequest> CommandRequests() {
     for (const TUnitRec* u : units)
       if (u != hq && u->Side == hq->Side && !IsExitBoxTerrain(At(u->Hex).BaseTerrain) &&
           HexDistance(u->Hex, hq->Hex) <= hq->Steps)
-        out.push_back(MakeRequest(*u, hq->Hex, MoveCommandTrace, hq->Steps));
+        out.push_back(mgtest::RequestFor(*u, hq->Hex, MoveCommandTrace, hq->Steps));
   }
   return out;
 }

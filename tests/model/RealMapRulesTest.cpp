@@ -17,6 +17,7 @@
 #include "model/UnitMove.h"
 #include "model/Victory.h"
 #include "model/Weather.h"
+#include "tests/model/support/MoveRequests.h"
 #include "tests/model/support/RealGame.h"
 #include "tests/model/support/RecordingHost.h"
 
@@ -222,12 +223,7 @@ class RealMoves : public testing::Test {
     return Units[side][1];
   }
   TMoveRequest Request(const TUnitRec& u, const THexPos& target, std::uint32_t mode) {
-    TMoveRequest q;
-    q.Mode = mode;
-    q.Side = u.Side;
-    q.Unit = u.Uid;
-    q.Target = target;
-    return q;
+    return RequestFor(u, target, mode);
   }
   RecordingHost host;
 };
@@ -390,11 +386,7 @@ TEST(RealRail, BoundsChangeNoPath) {
             const THexPos t = H(c, r);
             if (HexDistance(u.Hex, t) > 12 || !(SupplyMap[c][r][side] & SupplyRail)) continue;
             if (IsExitBoxTerrain(At(u.Hex).BaseTerrain)) continue;
-            TMoveRequest a;
-            a.Mode = MoveRail;
-            a.Side = static_cast<std::uint16_t>(side);
-            a.Unit = u.Uid;
-            a.Target = t;
+            TMoveRequest a = RequestFor(u, t, MoveRail);
             TMoveRequest b = a;
             SetRailSearchBounds(true);
             mvRoutine(&a, 12);
