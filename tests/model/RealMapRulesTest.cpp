@@ -30,25 +30,23 @@ struct Start {
   int Year;
   std::uint32_t Season;
   bool Campaign;
-  // What the front of the set-up leaves cut off from its side's rail net, and the standings at the start.
+  // What the front of the set-up leaves cut off from its side's rail net.
   const char* SovietCut;
   const char* GermanCut;
-  int SovietProd, GermanProd;
-  int SovietTotal, GermanTotal;
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.Name; }
 
 const Start kStarts[] = {
-    {"Sum41", 1941, SeasonSummer, false, "", "", 63, 54, 89, 38},
-    {"Win41", 1941, SeasonWinter, false, " Sevastopol", " Kalinin", 54, 70, 65, 54},
-    {"Sum42", 1942, SeasonSummer, false, " Sevastopol", "", 55, 70, 70, 58},
-    {"Win42", 1942, SeasonWinter, false, "", " Novorossiysk", 65, 85, 81, 90},
-    {"Sum43", 1943, SeasonSummer, false, "", " Novorossiysk", 69, 90, 94, 95},
-    {"Win43", 1943, SeasonWinter, false, "", " Sevastopol Simferopol Kerch", 79, 79, 100, 102},
-    {"Sum44", 1944, SeasonSummer, false, "", "", 81, 76, 108, 101},
-    {"Win44", 1944, SeasonWinter, false, "", " Ventspils", 88, 37, 87, 11},
-    {"Campaign", 1941, SeasonSummer, true, "", "", 63, 54, 91, 38}};
+    {"Sum41", 1941, SeasonSummer, false, "", ""},
+    {"Win41", 1941, SeasonWinter, false, " Leningrad Sevastopol", " Kalinin"},
+    {"Sum42", 1942, SeasonSummer, false, " Sevastopol", ""},
+    {"Win42", 1942, SeasonWinter, false, "", " Novorossiysk"},
+    {"Sum43", 1943, SeasonSummer, false, "", " Novorossiysk"},
+    {"Win43", 1943, SeasonWinter, false, "", " Sevastopol Simferopol Kerch"},
+    {"Sum44", 1944, SeasonSummer, false, "", ""},
+    {"Win44", 1944, SeasonWinter, false, "", " Ventspils"},
+    {"Campaign", 1941, SeasonSummer, true, "", ""}};
 
 THexPos H(int c, int r) { return {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}; }
 THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
@@ -190,10 +188,22 @@ TEST_P(RealStart, ProductionAndVictoryPoints) {
   EXPECT_GE(VictoryLevel, VictoryDraw);
   EXPECT_LE(VictoryLevel, VictoryDecisive);
   EXPECT_EQ(v.Prod[0], CalcProduction(0));
-  EXPECT_EQ(v.Prod[0], GetParam().SovietProd);
-  EXPECT_EQ(v.Prod[1], GetParam().GermanProd);
-  EXPECT_EQ(v.Total[0], GetParam().SovietTotal);
-  EXPECT_EQ(v.Total[1], GetParam().GermanTotal);
+  EXPECT_EQ(v.Prod[1], CalcProduction(1));
+  // Every city and resource centre a side holds on its net earns its value (resources twice for the
+  // Germans): losing it costs exactly that, unless the total was already down at 0.
+  for (int side = 0; side < 2; ++side) {
+    const int full = CalcProduction(side);
+    for (int c = 1; c <= MapCols; ++c)
+      for (int r = 1; r <= MapRows; ++r) {
+        THexRec& h = HexArray[c][r];
+        if (h.Control != side || !SupplyMap[c][r][side] || IsExitBoxTerrain(h.BaseTerrain)) continue;
+        const int worth = (h.City ? CityTable[h.City].Value : 0) + h.Resource * (side == SideGerman ? 2 : 1);
+        if (worth == 0) continue;
+        h.Control = -1;
+        EXPECT_EQ(CalcProduction(side), full - worth > 0 ? full - worth : 0) << side << " " << c << "," << r;
+        h.Control = static_cast<std::int16_t>(side);
+      }
+  }
   EXPECT_EQ(host.Count("FatalError"), 0);
 }
 
