@@ -9,6 +9,7 @@
 
 #include "platform/win/ControlStyles.h"
 #include "platform/win/DialogIds.h"
+#include "platform/win/ListItems.h"
 
 namespace platform {
 
@@ -841,16 +842,6 @@ class Parser {
   ScriptError error_;
 };
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int ca = std::toupper(static_cast<unsigned char>(a[i]));
-    int cb = std::toupper(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 template <class T>
 const T* FindIn(const std::map<ResourceId, T>& table, const ResourceId& id) {
   auto it = table.find(id);
@@ -869,7 +860,7 @@ std::string ResourceId::ToString() const { return IsNumber ? std::to_string(Numb
 bool operator<(const ResourceId& a, const ResourceId& b) {
   if (a.IsNumber != b.IsNumber) return a.IsNumber;
   if (a.IsNumber) return a.Number < b.Number;
-  return CompareNoCase(a.Name, b.Name) < 0;
+  return CompareTextNoCase(a.Name, b.Name) < 0;
 }
 
 const char* ControlClassName(ControlClass c) {
