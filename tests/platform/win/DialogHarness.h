@@ -118,6 +118,29 @@ class DialogHarness {
     }
   }
 
+  // An outer loop for tests that open no modal dialog themselves: runs the steps to the last.
+  void RunSteps() {
+    platform::MessageFilter all;
+    while (StepsLeft()) {
+      Settle();
+      if (!platform::HasPendingMessage(all)) platform::WaitPoint(all);
+    }
+    Settle();
+  }
+  // Alt + key, as a menu is opened from the keyboard.
+  static void AltKey(UINT vk) {
+    platform::DesktopEvent e;
+    e.kind = platform::DesktopEvent::Kind::KeyDown;
+    e.vk = VK_MENU;
+    Deliver(e);
+    e.vk = vk;
+    Deliver(e);
+    e.kind = platform::DesktopEvent::Kind::KeyUp;
+    Deliver(e);
+    e.vk = VK_MENU;
+    Deliver(e);
+  }
+
   MemoryScreen& Screen() { return screen_; }
 
  private:
