@@ -357,10 +357,6 @@ void TrackKey(UINT msg, WPARAM wParam) {
       }
     return;
   }
-  if (msg == WM_SYSKEYDOWN && wParam == VK_MENU) {
-    gTrack->Done = true;
-    return;
-  }
   if (msg != WM_KEYDOWN && msg != WM_SYSKEYDOWN) return;
   switch (wParam) {
     case VK_ESCAPE:

@@ -39,6 +39,7 @@ class DialogHarness {
     });
   }
   ~DialogHarness() {
+    AutoSettle() = true;
     platform::SetWaitHook(nullptr);
     platform::ResetWindowSystem();
     platform::SetScreen(nullptr);
@@ -88,7 +89,12 @@ class DialogHarness {
   }
   static void Deliver(const platform::DesktopEvent& e) {
     platform::DeliverDesktopEvent(e);
-    Settle();
+    if (AutoSettle()) Settle();
+  }
+  // Off where a loop that filters its own input (the menu loop) must see the events itself.
+  static bool& AutoSettle() {
+    static bool on = true;
+    return on;
   }
   // A left click at a screen point.
   static void Click(POINT screen) {

@@ -91,6 +91,7 @@ struct Fixture {
   TFrameWindow* frame = new TFrame(main);
   TPhase* phase = new TPhase(main);
   Fixture() {
+    mgtest::DialogHarness::AutoSettle() = false;  // the menu loop takes its keys and clicks itself
     platform::InstallDialogSystem();
     gLog.clear();
     frame->Attr.X = 0;
@@ -100,6 +101,8 @@ struct Fixture {
     frame->AssignMenu(LoadMenu("MOSSGROVE"));
     frame->Create();
     ShowWindow(frame->HWindow, SW_SHOW);
+    mgtest::DialogHarness::Settle();
+    main->SetFocus();
     mgtest::DialogHarness::Settle();
   }
   ~Fixture() {
