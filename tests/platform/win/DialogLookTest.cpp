@@ -410,3 +410,60 @@ TEST_F(DialogLook, FrameWithAPopupOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The acknowledgement wait: a dialog with no controls that its set-up disables and hides, so the
+// wait is an invisible loop in which timers and posted messages still run.
+class TSendMsgDlg : public TDialog {
+ public:
+  explicit TSendMsgDlg(TWindow* parent) : TDialog(parent, "DELAYDLG") {}
+  void SetupWindow() override {
+    TDialog::SetupWindow();
+    EnableWindow(false);
+    ShowWindow(SW_HIDE);
+    SetTimer(25, 100);
+  }
+  void EvTimer(UINT id) override {
+    if (id != 25) return;
+    ++Ticks;
+    if (!IsWindowVisible()) ++HiddenTicks;
+    if (Ticks == 20) {
+      KillTimer(25);
+      EndDialog(1);
+    }
+  }
+  int Ticks = 0;
+  int HiddenTicks = 0;
+};
+
+TEST_F(DialogLook, ADialogHiddenInItsSetUpStaysHiddenWhileItWaits) {
+  platform::ResourceScript rs = platform::Resources();
+  platform::ResourceScript extra;
+  platform::ScriptError err;
+  auto none = [](const std::filesystem::path&) -> std::optional<std::string> { return std::nullopt; };
+  ASSERT_TRUE(platform::ParseResourceScript("DELAYDLG DIALOG 0, 0, 100, 40\nSTYLE WS_POPUP\nFONT 8, \"MS Sans Serif\"\n"
+                                            "BEGIN\nEND\n",
+                                            "delay.rc", none, &extra, &err))
+      << err.ToString();
+  rs.Dialogs.insert(extra.Dialogs.begin(), extra.Dialogs.end());
+  platform::InstallResourceScript(std::move(rs));
+  int result = -2, ticks = 0, hidden = 0;
+  Start([&](TFrameWindow* f) {
+    TSendMsgDlg d(f->GetClientWindow());
+    result = d.Execute();
+    ticks = d.Ticks;
+    hidden = d.HiddenTicks;
+  });
+  EXPECT_EQ(platform::FindBox(Drive()), 0u);
+  EXPECT_FALSE(Drive().IsEnabled(Drive().Get([&] { return frame_->HWindow; })));
+  EXPECT_TRUE(Drive().RunUntil([&] { return result != -2; }));
+  EXPECT_EQ(Drive().Get([&] { return result; }), 1);
+  EXPECT_EQ(Drive().Get([&] { return ticks; }), 20);
+  EXPECT_EQ(Drive().Get([&] { return hidden; }), 20);
+  EXPECT_GE(Drive().Now(), 2000u);
+  EXPECT_TRUE(Drive().IsEnabled(Drive().Get([&] { return frame_->HWindow; })));
+  EXPECT_TRUE(Drive().Quit());
+}
+
+}  // namespace
