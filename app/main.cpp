@@ -1,10 +1,12 @@
 // MossGrove: the command line, the screen, the application.
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/drive/LineDriver.h"
 #include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
@@ -51,12 +53,13 @@ int main(int argc, char** argv) {
     return 69;
   }
   platform::SetScreen(screen.get());
-  int code = 0;
-  {
+  auto run = [] {
     TApplication app("MossGrove");
     app.nCmdShow = SW_SHOWMAXIMIZED;
-    code = app.Run();
-  }
+    return app.Run();
+  };
+  // --drive: a test on the other end of stdin and stdout runs the program, on the virtual clock.
+  int code = cl->Drive ? platform::RunLineDriver(run, std::cin, std::cout) : run();
   platform::ResetWindowSystem();
   platform::SetScreen(nullptr);
   // A file still being written at the end is left unwritten; the last good one stays.

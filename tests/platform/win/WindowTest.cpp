@@ -8,19 +8,7 @@ namespace {
 
 using mgtest::TLogWindow;
 
-class WindowTest : public mgtest::PlatformFixture {
- protected:
-  void Drain() {
-    MSG m;
-    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) {
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(m.wParam));
-        return;
-      }
-      DispatchMessage(&m);
-    }
-  }
-};
+class WindowTest : public mgtest::PlatformFixture {};
 
 TEST_F(WindowTest, FramesAgreeWithAdjustWindowRectAndSystemMetrics) {
   struct Case {
@@ -166,15 +154,26 @@ class TTestApp : public TApplication {
   }
 };
 
-TEST_F(WindowTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
-  TTestApp* app = nullptr;
-  Drive().Start([&] {
-    TTestApp a;
-    app = &a;
-    int code = a.Run();
-    app = nullptr;
-    return code;
-  });
+class FrameTest : public mgtest::PlatformFixture {
+ protected:
+  // Runs the test application on the window thread; it lives until the program ends.
+  TTestApp* StartApp() {
+    Drive().Start([this] {
+      TTestApp a;
+      app_ = &a;
+      int code = a.Run();
+      app_ = nullptr;
+      return code;
+    });
+    return app_;
+  }
+
+ private:
+  TTestApp* app_ = nullptr;
+};
+
+TEST_F(FrameTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
+  TTestApp* app = StartApp();
   HWND frame = Drive().FindWindow(nullptr, "Test Frame");
   ASSERT_TRUE(frame);
   EXPECT_EQ(Drive().Focus(), app->Client->HWindow) << "the frame hands the focus to its client";
@@ -189,15 +188,8 @@ TEST_F(WindowTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
   EXPECT_EQ(Drive().ExitCode(), 0);
 }
 
-TEST_F(WindowTest, FrameCaptionDragMovesAndBorderResizes) {
-  TTestApp* app = nullptr;
-  Drive().Start([&] {
-    TTestApp a;
-    app = &a;
-    int code = a.Run();
-    app = nullptr;
-    return code;
-  });
+TEST_F(FrameTest, CaptionDragMovesAndBorderResizes) {
+  TTestApp* app = StartApp();
   HWND frame = Drive().FindWindow(nullptr, "Test Frame");
   RECT r = Drive().Rect(frame);
   EXPECT_EQ(r.left, 100);
@@ -214,6 +206,15 @@ TEST_F(WindowTest, FrameCaptionDragMovesAndBorderResizes) {
   Drive().Key(VK_F5);
   EXPECT_EQ(app->Client->LastKey, VK_F5);
   EXPECT_GE(app->Idles, 1);
+  // Alt+F4 asks to close the frame as its close box does.
+  Drive().Call([] {
+    platform::DesktopEvent alt;
+    alt.kind = platform::DesktopEvent::Kind::KeyDown;
+    alt.vk = VK_MENU;
+    platform::DeliverDesktopEvent(alt);
+  });
+  Drive().Key(VK_F4);
+  EXPECT_EQ(app->Client->Asked, 1);
   EXPECT_TRUE(Drive().Quit());
 }
 
@@ -224,17 +225,11 @@ TEST_F(WindowTest, ClickedFrameComesToTheFrontAndPaintsOverTheOther) {
   b->Background = RGB(0, 0, 255);
   ASSERT_TRUE(a->Create());
   ASSERT_TRUE(b->Create());
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(PixelAt(200, 200), 0x0000FFu) << "B was made last and lies on top";
   EXPECT_EQ(GetActiveWindow(), b->HWindow);
-  platform::DesktopEvent down;
-  down.kind = platform::DesktopEvent::Kind::ButtonDown;
-  down.x = 110;
-  down.y = 140;
-  platform::DeliverDesktopEvent(down);
-  down.kind = platform::DesktopEvent::Kind::ButtonUp;
-  platform::DeliverDesktopEvent(down);
-  Drain();
+  mgtest::DesktopClick(110, 140);
+  mgtest::DispatchQueued();
   EXPECT_EQ(GetActiveWindow(), a->HWindow);
   EXPECT_EQ(PixelAt(200, 200), 0xFF0000u);
   // Drawing through B's client DC never touches what A covers now.
@@ -254,19 +249,19 @@ TEST_F(WindowTest, PaintComesWhenNothingElseIsQueuedAndUpdateWindowIsSynchronous
   auto* w = new TLogWindow(nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   w->Background = RGB(0x80, 0x80, 0x80);
   ASSERT_TRUE(w->Create());
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(PixelAt(50, 50), 0x808080u) << "erased with the class brush";
   w->Log.clear();
   w->Invalidate();
   PostMessage(w->HWindow, WM_USER, 0, 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(w->Messages(WM_PAINT, WM_USER), (std::vector<UINT>{WM_USER, WM_PAINT, WM_ERASEBKGND}));
   w->Log.clear();
   w->InvalidateRect(TRect(0, 0, 10, 10), false);
   w->UpdateWindow();
   EXPECT_EQ(w->Count(WM_PAINT), 1);
   EXPECT_EQ(w->Count(WM_ERASEBKGND), 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(w->Count(WM_PAINT), 1) << "the update region was used up";
   platform::DeleteWindowObject(w);
 }
@@ -304,6 +299,70 @@ TEST_F(WindowTest, SetWindowPosFlags) {
   EXPECT_EQ(GetTopWindow(0), w->HWindow);
   platform::DeleteWindowObject(w);
   platform::DeleteWindowObject(other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, OneIdleActionEachTimeTheQueueIsEmptiedAndNoSpinning) {
+  TTestApp* app = StartApp();
+  int idles = Drive().Get([&] { return app->Idles; });
+  EXPECT_GE(idles, 1);
+  Drive().Call([&] {
+    HWND client = app->Client->HWindow;
+    for (int i = 0; i < 3; ++i) PostMessage(client, WM_USER, 0, 0);
+  });
+  EXPECT_EQ(Drive().Get([&] { return app->Idles; }), idles + 1) << "three posts, one emptied queue";
+  Drive().Advance(5000);  // nothing is due: the loop waits instead of asking again
+  EXPECT_EQ(Drive().Get([&] { return app->Idles; }), idles + 1);
+  EXPECT_TRUE(Drive().Quit());
+}
+
+TEST_F(FrameTest, CloseBoxLetGoElsewhereClosesNothing) {
+  TTestApp* app = StartApp();
+  HWND frame = Drive().FindWindow(nullptr, "Test Frame");
+  RECT r = Drive().Rect(frame);
+  POINT closeBox{r.right - 4 - 9, r.top + 4 + 8};
+  Drive().Press(closeBox);
+  Drive().MouseMove(POINT{closeBox.x - 100, closeBox.y + 50});
+  Drive().Release(POINT{closeBox.x - 100, closeBox.y + 50});
+  EXPECT_EQ(app->Client->Asked, 0);
+  EXPECT_EQ(Drive().Rect(frame), r) << "a press on the close box is no drag";
+  EXPECT_TRUE(Drive().Quit());
+}
+
+TEST_F(WindowTest, MaximisedFrameFillsTheScreenWithItsBordersOutside) {
+  auto* client = new TLogWindow(nullptr, "client", 0, 0, 0, 0, 0);
+  auto* frame = new TFrameWindow(nullptr, "Max", client);
+  ASSERT_TRUE(frame->Create());
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  EXPECT_EQ(frame->GetWindowRect(), TRect(-4, -4, 1284, 1028));
+  EXPECT_EQ(frame->GetClientRect(), TRect(0, 0, 1280, 1024 - GetSystemMetrics(SM_CYCAPTION)));
+  EXPECT_EQ(client->GetClientRect(), frame->GetClientRect()) << "the client fills the frame";
+  EXPECT_GE(client->Count(WM_SIZE), 1);
+  mgtest::DesktopClick(300, 8);
+  platform::DesktopEvent move;
+  move.kind = platform::DesktopEvent::Kind::ButtonDown;
+  move.x = 300;
+  move.y = 8;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::MouseMove;
+  move.x = 400;
+  move.y = 200;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::ButtonUp;
+  platform::DeliverDesktopEvent(move);
+  EXPECT_EQ(frame->GetWindowRect(), TRect(-4, -4, 1284, 1028)) << "a maximised frame does not move";
+  // A tool window owned by the frame stays above it when the frame is clicked.
+  auto* tool = new TLogWindow(frame, "tool", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 100, 60);
+  tool->Attr.ExStyle = WS_EX_TOOLWINDOW;
+  ASSERT_TRUE(tool->Create());
+  mgtest::DesktopClick(600, 600);
+  EXPECT_EQ(GetActiveWindow(), frame->HWindow);
+  EXPECT_EQ(GetTopWindow(0), tool->HWindow);
+  platform::DeleteWindowObject(frame);
+  EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
 }
 
 }  // namespace
