@@ -467,3 +467,50 @@ TEST_F(DialogLook, ADialogHiddenInItsSetUpStaysHiddenWhileItWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogLook, FileDialogsMoveBetweenFoldersAndAskBeforeReplacing) {
+  auto dir = mgtest::WorkDir() / "setups";
+  std::filesystem::create_directories(dir / "Old");
+  std::ofstream(dir / "Old" / "first.ger") << "x";
+  std::ofstream(dir / "mine.ger") << "x";
+  TOpenSaveDialog::TData data(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "German files (*.ger)|*.ger|", nullptr,
+                              dir.string().c_str(), "ger");
+  int result = -2;
+  auto cwd = std::filesystem::current_path();
+  Start([&](TFrameWindow* f) {
+    result = TFileSaveDialog(f->GetClientWindow(), data, 0, "Enter Filename to Save Setup").Execute();
+  });
+  HWND box = platform::FindBox(Drive(), "Enter Filename to Save Setup");
+  ASSERT_NE(box, 0u);
+  HWND files = Drive().FindChild(box, 1120), folders = Drive().FindChild(box, 1121), name = Drive().FindChild(box, 1152);
+  EXPECT_EQ(platform::ReadControl(Drive(), files).Items, (std::vector<std::string>{"mine.ger"}));
+  // Into "Old" by a double click on it, and back up by typing "..".
+  ASSERT_EQ(platform::ReadControl(Drive(), folders).Items, (std::vector<std::string>{"[..]", "[Old]"}));
+  Drive().DoubleClickWindow(folders, POINT{20, 20});  // the second row
+  EXPECT_EQ(platform::ReadControl(Drive(), files).Items, (std::vector<std::string>{"first.ger"}));
+  EXPECT_TRUE(platform::SetEditText(Drive(), name, ".."));
+  EXPECT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  EXPECT_EQ(platform::ReadControl(Drive(), files).Items, (std::vector<std::string>{"mine.ger"}));
+  // An existing file: asked first; No keeps the dialog, Yes takes it.
+  EXPECT_TRUE(platform::SetEditText(Drive(), name, "MINE"));
+  EXPECT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  HWND ask = platform::FindBox(Drive(), "Enter Filename to Save Setup");
+  ASSERT_NE(ask, box);
+  EXPECT_NE(platform::BoxText(Drive(), ask).find("mine.ger already exists."), std::string::npos);
+  SaveScreen("platform", "filedialog-save-replace-question", 0);
+  EXPECT_TRUE(platform::PressButton(Drive(), ask, "No"));
+  EXPECT_EQ(Drive().Get([&] { return result; }), -2);
+  EXPECT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  ask = platform::FindBox(Drive(), "Enter Filename to Save Setup");
+  EXPECT_TRUE(platform::PressButton(Drive(), ask, "Yes"));
+  EXPECT_EQ(Drive().Get([&] { return result; }), IDOK);
+  EXPECT_EQ(std::string(data.FileName), (dir / "mine.ger").string());
+  // The dialogs remember the folder; the program's working folder stays.
+  EXPECT_EQ(platform::FileDialogFolder(), dir.string());
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
+  EXPECT_TRUE(Drive().Quit());
+}
+
+}  // namespace
