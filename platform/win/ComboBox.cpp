@@ -287,17 +287,9 @@ void TComboBox::ClearList() {
   if (HWindow) Invalidate(false);
 }
 
-int TComboBox::GetStringLen(int index) const {
-  const std::string* t = Items.Text(index);
-  return t ? static_cast<int>(t->size()) : CB_ERR;
-}
+int TComboBox::GetStringLen(int index) const { return Items.TextLength(index); }
 
-int TComboBox::GetString(char* str, int index) const {
-  const std::string* t = Items.Text(index);
-  if (!t || !str) return CB_ERR;
-  std::memcpy(str, t->c_str(), t->size() + 1);
-  return static_cast<int>(t->size());
-}
+int TComboBox::GetString(char* str, int index) const { return Items.CopyText(index, str); }
 
 int TComboBox::SetSelIndex(int index) {
   int r = Items.Select(index);

@@ -96,3 +96,23 @@ void platform::UseClientEdge(DWORD& style, DWORD& exStyle) {
   style &= ~WS_BORDER;
   exStyle |= WS_EX_CLIENTEDGE;
 }
+
+bool platform::CreateOwnedWindow(TWindow* object, HWND owner) {
+  WNDCLASS wc;
+  wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+  object->GetWindowClass(wc);
+  CreateParams p;
+  p.object = object;
+  p.parent = ::IsWindow(owner) ? TopLevelOf(owner) : 0;
+  p.style = object->Attr.Style;
+  p.exStyle = object->Attr.ExStyle;
+  p.x = object->Attr.X;
+  p.y = object->Attr.Y;
+  p.w = object->Attr.W;
+  p.h = object->Attr.H;
+  p.text = object->Title.c_str();
+  p.className = object->GetClassName();
+  p.classStyle = wc.style;
+  p.background = wc.hbrBackground;
+  return CreateWindowRecord(p) != 0;
+}

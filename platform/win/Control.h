@@ -55,6 +55,9 @@ namespace platform {
 bool HandleDialogKey(HWND from, UINT vk);
 // The classic three-dimensional look: a bordered edit or list box gets the sunken client edge instead.
 void UseClientEdge(DWORD& style, DWORD& exStyle);
+// Makes the window of a top-level object owned by `owner` (a dialog over a window given by handle, a
+// menu's popup) from its Attr, title and class, as TWindow::Create would with that owner.
+bool CreateOwnedWindow(TWindow* object, HWND owner);
 // The controls of a window in tab order: a dialog's in template order, then those made later.
 std::vector<HWND> ControlOrder(HWND parent);
 

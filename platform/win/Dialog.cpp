@@ -245,24 +245,8 @@ bool TDialog::Create() {
   Title = Template.Caption;
   SetBkgndColor(platform::kFace);
   if (!OwnerHandle || Parent) return TWindow::Create();
-  // Owned by a window given by handle only: made here, as TWindow::Create would with that owner.
-  WNDCLASS wc;
-  wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
-  GetWindowClass(wc);
-  platform::CreateParams p;
-  p.object = this;
-  p.parent = ::IsWindow(OwnerHandle) ? platform::TopLevelOf(OwnerHandle) : 0;
-  p.style = Attr.Style;
-  p.exStyle = Attr.ExStyle;
-  p.x = Attr.X;
-  p.y = Attr.Y;
-  p.w = Attr.W;
-  p.h = Attr.H;
-  p.text = Title.c_str();
-  p.className = GetClassName();
-  p.classStyle = wc.style;
-  p.background = wc.hbrBackground;
-  return platform::CreateWindowRecord(p) != 0;
+  // Owned by a window given by handle only.
+  return platform::CreateOwnedWindow(this, OwnerHandle);
 }
 
 void TDialog::CreateControls() {

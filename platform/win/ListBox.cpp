@@ -130,17 +130,9 @@ void TListBox::ClearList() {
   if (HWindow) Invalidate(false);
 }
 
-int TListBox::GetStringLen(int index) const {
-  const std::string* t = Items.Text(index);
-  return t ? static_cast<int>(t->size()) : LB_ERR;
-}
+int TListBox::GetStringLen(int index) const { return Items.TextLength(index); }
 
-int TListBox::GetString(char* str, int index) const {
-  const std::string* t = Items.Text(index);
-  if (!t || !str) return LB_ERR;
-  std::memcpy(str, t->c_str(), t->size() + 1);
-  return static_cast<int>(t->size());
-}
+int TListBox::GetString(char* str, int index) const { return Items.CopyText(index, str); }
 
 int TListBox::SetSelIndex(int index) {
   int r = Items.Select(index);

@@ -1,6 +1,7 @@
 #include "platform/win/ListItems.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace platform {
 
@@ -51,6 +52,18 @@ void ListItems::Clear() {
 const std::string* ListItems::Text(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return &items_[static_cast<std::size_t>(index)].Text;
+}
+
+int ListItems::TextLength(int index) const {
+  const std::string* t = Text(index);
+  return t ? static_cast<int>(t->size()) : kErr;
+}
+
+int ListItems::CopyText(int index, char* out) const {
+  const std::string* t = Text(index);
+  if (!t || !out) return kErr;
+  std::memcpy(out, t->c_str(), t->size() + 1);
+  return static_cast<int>(t->size());
 }
 
 bool ListItems::SetData(int index, std::intptr_t data) {

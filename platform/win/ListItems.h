@@ -25,6 +25,10 @@ class ListItems {
   void Clear();
 
   const std::string* Text(int index) const;
+  // The item's length, or its text copied with its NUL into out (which holds TextLength + 1); kErr
+  // for no such item.
+  int TextLength(int index) const;
+  int CopyText(int index, char* out) const;
   bool SetData(int index, std::intptr_t data);
   std::intptr_t Data(int index) const;  // kErr for no such item
 

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/win/ClassicLook.h"
+#include "platform/win/Control.h"
 #include "platform/win/ControlText.h"
 #include "platform/win/ListItems.h"
 #include "platform/win/FrameWindow.h"
@@ -98,17 +99,7 @@ class TMenuPopup : public TWindow {
     Attr.Y = y;
     Attr.W = s.cx;
     Attr.H = s.cy;
-    CreateParams p;
-    p.object = this;
-    p.parent = Owner;
-    p.style = Attr.Style;
-    p.exStyle = Attr.ExStyle;
-    p.x = Attr.X;
-    p.y = Attr.Y;
-    p.w = Attr.W;
-    p.h = Attr.H;
-    p.className = GetClassName();
-    if (!CreateWindowRecord(p)) return false;
+    if (!CreateOwnedWindow(this, Owner)) return false;
     ::SetWindowPos(HWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
   }

@@ -42,6 +42,8 @@ class TMessageBoxDialog : public TDialog {
     OwnerHandle = owner;
     CenterOnOwner = owner != 0;
     TaskModal = (type & MB_MODEMASK) != MB_APPLMODAL || !owner;
+    // A box that must be answered (Yes/No) has no close box.
+    if (!Kind.EscapeId) Template.Style &= ~WS_SYSMENU;
     Layout();
   }
 

@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/ResourceScript.h"
+#include "tests/platform/win/DialogHarness.h"
 
 namespace {
 
-void InstallScript(const char* text) {
-  platform::ResourceScript rs;
-  platform::ScriptError err;
-  auto none = [](const std::filesystem::path&) -> std::optional<std::string> { return std::nullopt; };
-  ASSERT_TRUE(platform::ParseResourceScript(text, "t.rc", none, &rs, &err)) << err.ToString();
-  platform::InstallResourceScript(std::move(rs));
-}
+void InstallScript(const char* text) { mgtest::DialogHarness::InstallScript(text); }
 
 constexpr const char* kScript = R"(
 MOSSGROVE MENU
