@@ -201,8 +201,7 @@ bool TDialog::Create() {
   Units = platform::BaseUnitsOf(Font);
   // A dialog is a top-level window: the template's styles without WS_CHILD, a modal frame as an
   // extended style, laid out in its font's dialog units.
-  // Children keep their frames when the dialog erases its background.
-  DWORD style = (Template.Style & ~WS_CHILD) | WS_POPUP | WS_CLIPCHILDREN;
+  DWORD style = (Template.Style & ~WS_CHILD) | WS_POPUP;
   DWORD ex = Template.ExStyle;
   if (Template.Style & DS_MODALFRAME) ex |= WS_EX_DLGMODALFRAME;
   RECT client{0, 0, platform::DialogXToPixels(Template.Cx, Units), platform::DialogYToPixels(Template.Cy, Units)};
@@ -347,6 +346,27 @@ void TDialog::EndDialog(int retVal) {
 bool TDialog::EvEraseBkgnd(HDC dc) {
   RECT r;
   ::GetClientRect(HWindow, &r);
+  // Group boxes, frames and labels show the dialog through them; controls with a frame of their own
+  // (an edge, a scroll bar) are left out, so their frames stay as drawn.
+  int saved = SaveDC(dc);
+  for (HWND h : platform::ControlOrder(HWindow)) {
+    DWORD st = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
+    DWORD ex = static_cast<DWORD>(GetWindowLongPtr(h, GWL_EXSTYLE));
+    if (!(st & WS_VISIBLE)) continue;
+    if (!(ex & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) && !(st & (WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_DLGFRAME)))
+      continue;
+    RECT c;
+    ::GetWindowRect(h, &c);
+    POINT tl{c.left, c.top}, br{c.right, c.bottom};
+    ::ScreenToClient(HWindow, &tl);
+    ::ScreenToClient(HWindow, &br);
+    ExcludeClipRect(dc, tl.x, tl.y, br.x, br.y);
+  }
+  struct Restore {
+    HDC dc;
+    int saved;
+    ~Restore() { RestoreDC(dc, saved); }
+  } restore{dc, saved};
   TEventInfo ev;
   ev.Msg = WM_CTLCOLORDLG;
   ev.WParam = static_cast<WPARAM>(dc);
