@@ -144,6 +144,11 @@ void TButton::EvKeyUp(UINT key, UINT, UINT) {
   }
 }
 
+void TButton::EvChar(UINT key, UINT, UINT) {
+  // Buttons take no characters: a letter is a mnemonic of the dialog.
+  if (key > ' ' && key < 256) platform::HandleDialogMnemonic(HWindow, key);
+}
+
 void TButton::Paint(TDC& tdc, bool, TRect&) {
   HDC dc = tdc.GetHDC();
   TRect r = GetClientRect();

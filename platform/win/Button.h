@@ -18,6 +18,7 @@ class TButton : public TControl {
   void EvMouseMove(UINT modKeys, const TPoint& point) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   void EvKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+  void EvChar(UINT key, UINT repeatCount, UINT flags) override;
   UINT GetDlgCode() const override;
 
   DWORD Type() const { return GetStyle() & BS_TYPEMASK; }

@@ -64,6 +64,10 @@ void TControl::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (!platform::HandleDialogKey(HWindow, key)) TWindow::EvKeyDown(key, repeatCount, flags);
 }
 
+void TControl::EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  if (!platform::HandleDialogMnemonic(HWindow, key)) TWindow::EvSysKeyDown(key, repeatCount, flags);
+}
+
 void TControl::EvSetFocus(HWND) { Invalidate(); }
 void TControl::EvKillFocus(HWND) { Invalidate(); }
 

@@ -29,6 +29,7 @@ class TControl : public TWindow {
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool EvEraseBkgnd(HDC dc) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   void EvSetFocus(HWND lostFocus) override;
   void EvKillFocus(HWND getFocus) override;
 
@@ -58,6 +59,10 @@ void UseClientEdge(DWORD& style, DWORD& exStyle);
 // Makes the window of a top-level object owned by `owner` (a dialog over a window given by handle, a
 // menu's popup) from its Attr, title and class, as TWindow::Create would with that owner.
 bool CreateOwnedWindow(TWindow* object, HWND owner);
+// A mnemonic letter in a dialog (Alt + letter, or a letter where the focus takes no characters):
+// presses the button, checks the box or radio button, or moves to the control after the label that
+// names it. True when a control has that mnemonic.
+bool HandleDialogMnemonic(HWND from, UINT letter);
 // The controls of a window in tab order: a dialog's in template order, then those made later.
 std::vector<HWND> ControlOrder(HWND parent);
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <string>
 
 #include "platform/win/Button.h"
 #include "platform/win/ClassicLook.h"
@@ -11,6 +13,7 @@
 #include "platform/win/DialogNavigation.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
+#include "platform/win/Menu.h"
 #include <functional>
 
 #include "platform/win/Static.h"
@@ -169,6 +172,43 @@ bool HandleDialogKey(HWND from, UINT vk) {
     }
     default: return false;
   }
+}
+
+bool HandleDialogMnemonic(HWND from, UINT letter) {
+  TDialog* dialog = DialogOf(from);
+  if (!dialog || !dialog->HWindow) return false;
+  char want = static_cast<char>(std::toupper(static_cast<int>(letter & 0xFF)));
+  if (!std::isalnum(static_cast<unsigned char>(want))) return false;
+  std::vector<HWND> order = ControlOrder(dialog->HWindow);
+  std::vector<NavItem> items = NavItems(order);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    HWND h = order[i];
+    TWindow* w = TWindow::FromHandle(h);
+    auto* ctl = dynamic_cast<TControl*>(w);
+    if (!ctl || !::IsWindowVisible(h)) continue;
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
+    bool isStatic = std::string(w->GetClassName()) == "STATIC";
+    if (isStatic && (style & SS_NOPREFIX)) continue;
+    if (!isStatic && std::string(w->GetClassName()) != "BUTTON") continue;
+    if (MenuMnemonic(ctl->GetText()) != want) continue;
+    auto* b = dynamic_cast<TButton*>(w);
+    if (b && b->Type() != BS_GROUPBOX) {
+      if (!::IsWindowEnabled(h)) return true;
+      if (!b->IsPushButton()) ::SetFocus(h);
+      b->Click();
+      return true;
+    }
+    // A label or group box: the focus goes to the next control that takes it.
+    for (std::size_t j = i + 1; j < order.size(); ++j) {
+      const NavItem& n = items[j];
+      if (n.Visible && n.Enabled) {
+        ::SetFocus(order[j]);
+        return true;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace platform
@@ -381,6 +421,10 @@ bool TDialog::EvEraseBkgnd(HDC dc) {
 
 void TDialog::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (!platform::HandleDialogKey(HWindow, key)) TWindow::EvKeyDown(key, repeatCount, flags);
+}
+
+void TDialog::EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  if (!platform::HandleDialogMnemonic(HWindow, key)) TWindow::EvSysKeyDown(key, repeatCount, flags);
 }
 
 void TDialog::EvSetFocus(HWND) {

@@ -36,6 +36,7 @@ class TDialog : public TWindow {
   void EvClose() override;
   bool EvEraseBkgnd(HDC dc) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+  void EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) override;
   void EvSetFocus(HWND lostFocus) override;
   void EvActivate(UINT active, bool minimized, HWND other) override;
 

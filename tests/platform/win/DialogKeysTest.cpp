@@ -15,11 +15,11 @@ FONT 8, "MS Sans Serif"
 BEGIN
   GROUPBOX "Side", -1, 4, 4, 90, 50
   AUTORADIOBUTTON "Soviet", 106, 10, 14, 60, 10, WS_GROUP | WS_TABSTOP
-  AUTORADIOBUTTON "German", 107, 10, 26, 60, 10
+  AUTORADIOBUTTON "&German", 107, 10, 26, 60, 10
   AUTORADIOBUTTON "Neutral", 108, 10, 38, 60, 10
-  LTEXT "Name", -1, 100, 8, 40, 8
+  LTEXT "&Name", -1, 100, 8, 40, 8
   EDITTEXT 118, 100, 20, 90, 12, ES_AUTOHSCROLL | WS_GROUP
-  AUTOCHECKBOX "Verify", 120, 100, 36, 60, 10
+  AUTOCHECKBOX "&Verify", 120, 100, 36, 60, 10
   DEFPUSHBUTTON "OK", IDOK, 40, 96, 50, 14, WS_GROUP
   PUSHBUTTON "Cancel", IDCANCEL, 110, 96, 50, 14
 END
@@ -55,6 +55,7 @@ int CheckedRadio(HWND dlg) {
 struct Press {
   UINT vk;
   bool shift;
+  bool alt = false;
 };
 
 struct KeyCase {
@@ -81,6 +82,10 @@ TEST(DialogKeys, TabArrowsEnterAndEscape) {
       {"enter in the edit presses the default button", 107, {{VK_TAB, false}, {VK_RETURN, false}}, 0, 107, IDOK},
       {"enter on Cancel presses Cancel", 107, {{VK_TAB, true}, {VK_RETURN, false}}, 0, 107, IDCANCEL},
       {"escape cancels", 107, {{VK_ESCAPE, false}}, 0, 107, IDCANCEL},
+      {"alt+mnemonic checks a radio button", 106, {{'G', false, true}}, 107, 107, 0},
+      {"alt+a label's mnemonic goes to the control after it", 107, {{'N', false, true}}, 118, 107, 0},
+      {"a letter on a button is a mnemonic", 106, {{VK_TAB, true}, {'G', false}}, 107, 107, 0},
+      {"a letter in the edit is typed, not a mnemonic", 106, {{VK_TAB, false}, {'G', false}}, 118, 106, 0},
   };
   for (const auto& c : cases) {
     mgtest::DialogHarness h(kScript);
@@ -88,7 +93,14 @@ TEST(DialogKeys, TabArrowsEnterAndEscape) {
     int focus = -2, radio = -2;
     bool open = false;  // set by the second step, which a dialog that ended never reaches
     h.Then([&] {
-      for (auto k : c.keys) mgtest::DialogHarness::Key(k.vk, k.shift);
+      for (auto k : c.keys) {
+        if (k.alt)
+          mgtest::DialogHarness::AltKey(k.vk);
+        else if (k.vk >= 'A' && k.vk <= 'Z')
+          mgtest::DialogHarness::Type(std::string(1, static_cast<char>(k.vk)));
+        else
+          mgtest::DialogHarness::Key(k.vk, k.shift);
+      }
     });
     h.Then([&] {
       open = IsWindow(d.HWindow) && IsWindowVisible(d.HWindow);
