@@ -68,7 +68,10 @@ void TControl::EvSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (!platform::HandleDialogMnemonic(HWindow, key)) TWindow::EvSysKeyDown(key, repeatCount, flags);
 }
 
-void TControl::EvSetFocus(HWND) { Invalidate(); }
+void TControl::EvSetFocus(HWND) {
+  platform::NoteDialogFocus(HWindow);
+  Invalidate();
+}
 void TControl::EvKillFocus(HWND) { Invalidate(); }
 
 void TControl::Notify(UINT code) {

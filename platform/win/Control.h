@@ -59,6 +59,8 @@ void UseClientEdge(DWORD& style, DWORD& exStyle);
 // Makes the window of a top-level object owned by `owner` (a dialog over a window given by handle, a
 // menu's popup) from its Attr, title and class, as TWindow::Create would with that owner.
 bool CreateOwnedWindow(TWindow* object, HWND owner);
+// A control of a dialog took the focus: the dialog gives it back there when it is active again.
+void NoteDialogFocus(HWND control);
 // A mnemonic letter in a dialog (Alt + letter, or a letter where the focus takes no characters):
 // presses the button, checks the box or radio button, or moves to the control after the label that
 // names it. True when a control has that mnemonic.

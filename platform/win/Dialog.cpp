@@ -174,6 +174,11 @@ bool HandleDialogKey(HWND from, UINT vk) {
   }
 }
 
+void NoteDialogFocus(HWND control) {
+  TDialog* dialog = DialogOf(control);
+  if (dialog && dialog->HWindow != control) dialog->RememberFocus(ControlHolding(dialog->HWindow, control));
+}
+
 bool HandleDialogMnemonic(HWND from, UINT letter) {
   TDialog* dialog = DialogOf(from);
   if (!dialog || !dialog->HWindow) return false;
@@ -232,6 +237,7 @@ TDialog::~TDialog() = default;
 
 bool TDialog::Create() {
   if (HWindow) return true;
+  if (!Modal) Ended = false;
   if (!Found) {
     std::fprintf(stderr, "mossgrove: no dialog %s in the resource script\n", Name.c_str());
     return false;
@@ -373,12 +379,14 @@ void TDialog::CloseWindow(int retVal) {
 void TDialog::Destroy(int retVal) { EndDialog(retVal); }
 
 void TDialog::EndDialog(int retVal) {
+  if (Ended) return;  // the first end counts; the teardown that follows changes nothing
   Result = retVal;
   if (Modal) {
     // The window stays until the loop has ended, so handlers below it still find it.
     Ended = true;
     if (HWindow) ::ShowWindow(HWindow, SW_HIDE);
   } else if (HWindow) {
+    Ended = true;
     ::DestroyWindow(HWindow);
   }
 }

@@ -55,6 +55,8 @@ class TDialog : public TWindow {
   const platform::DialogBaseUnits& GetBaseUnits() const { return Units; }
   // The id of the default push button, 0 when there is none.
   int GetDefaultId() const;
+  // The control that had the focus last, which gets it back when the dialog is active again.
+  void RememberFocus(HWND control) { LastFocus = control; }
   // The window the dialog belongs to: its owner by handle, else its parent's window.
   HWND Owner() const;
 

@@ -412,6 +412,7 @@ void TEdit::EvLButtonUp(UINT, const TPoint&) {
 }
 
 void TEdit::EvSetFocus(HWND) {
+  platform::NoteDialogFocus(HWindow);
   ::CreateCaret(HWindow, 0, 1, LineHeightPx());
   CaretMade = true;
   PlaceCaret();

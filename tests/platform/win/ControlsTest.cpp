@@ -257,3 +257,43 @@ TEST(Controls, EditLinesForAChatInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chat window's way: a modeless dialog that Escape and the close box only hide.
+class TChatLike : public TDialog {
+ public:
+  TChatLike() : TDialog(nullptr, "ASK") {}
+  bool Find(TEventInfo& ev) override {
+    if (ev.Msg == WM_COMMAND && ev.Id == IDCANCEL) {
+      ShowWindow(SW_HIDE);
+      return true;
+    }
+    return TDialog::Find(ev);
+  }
+};
+
+TEST(Controls, ModelessDialogsAnswerKeysAndHideOrGo) {
+  mgtest::DialogHarness h(kScript);
+  auto* chat = new TChatLike;
+  ASSERT_TRUE(chat->Create());
+  chat->ShowWindow(SW_SHOW);
+  mgtest::DialogHarness::Settle();
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 300);
+  mgtest::DialogHarness::Key(VK_TAB);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);
+  mgtest::DialogHarness::Key(VK_ESCAPE);
+  EXPECT_TRUE(IsWindow(chat->HWindow));
+  EXPECT_FALSE(IsWindowVisible(chat->HWindow));
+  chat->ShowWindow(SW_SHOW);
+  chat->SetFocus();
+  mgtest::DialogHarness::Settle();
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);  // back where it was
+  mgtest::DialogHarness::Key(VK_RETURN);  // OK on a modeless dialog: asks CanClose and destroys it
+  EXPECT_EQ(chat->HWindow, 0u);
+  EXPECT_EQ(chat->GetResult(), IDOK);
+  platform::DeleteWindowObject(chat);
+  EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
+}  // namespace
