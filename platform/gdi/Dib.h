@@ -38,3 +38,13 @@ class TDib {
   int NumColorsUsed = 0;
   std::vector<std::uint8_t> Bits;
 };
+
+namespace platform {
+
+// A bitmap of a BMP picture: a 1-bit picture becomes a 1-bit bitmap (each pixel white or black by its
+// colour-table entry), any other a 32-bit one. 0 when the image is inconsistent.
+HBITMAP CreateBitmapFromBmp(const BmpImage& image);
+// A BITMAPINFO for a BMP picture's header and colour table.
+void BmpInfo(const BmpImage& image, BITMAPINFO* out);
+
+}  // namespace platform
