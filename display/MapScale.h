@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class TBitmap;
+
 // Pairs of scales are indexed by zoom: 0 the Op scale, 1 the Tac scale.
 constexpr int ZoomOp = 0;
 constexpr int ZoomTac = 1;
@@ -19,6 +21,14 @@ struct TMapScale {
   std::int16_t HalfH;     // row of the side vertices; how much lower an even column stands
   std::int16_t FlatEdge;  // the flat edges run from x = Slant + 1 to Slant + FlatEdge
   std::int16_t ColPitch;  // distance between neighbouring columns' cells
+  // The hex bitmaps, owned by the record; copies share them and never free them.
+  TBitmap* Outline = nullptr;
+  TBitmap* HexMask = nullptr;
+  TBitmap* InvHexMask = nullptr;
+
+  void FreeBitmaps();
+  // Draws the three bitmaps from the cell rule (false when one could not be made).
+  bool MakeBitmaps();
 };
 
 inline TMapScale TacScale{15, 76, 64, 38, 32, 45, 60};
