@@ -1,0 +1,420 @@
+// The queue: posted messages from any thread, desktop input, the quit request, WM_PAINT and WM_TIMER
+// made when asked for, sent messages, the wait point and nested loops.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <future>
+
+#include "platform/sys/Clock.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
+
+namespace platform {
+
+namespace {
+
+WaitHook gWaitHook;
+std::thread::id gWindowThread = std::this_thread::get_id();
+
+// A message sent from another thread, carried out by the window thread at its next look at the queue.
+struct CrossSend {
+  MSG msg;
+  std::promise<LRESULT> result;
+};
+std::mutex gSendMutex;
+std::deque<std::shared_ptr<CrossSend>> gSends;
+
+// A wait in virtual time with nothing that could end it is a hang; say so instead.
+constexpr int kStallSeconds = 20;
+
+bool PassesWindow(const MessageFilter& f, HWND hwnd) {
+  if (!f.hwnd) return true;
+  return hwnd == f.hwnd || IsChild(f.hwnd, hwnd);
+}
+
+bool ProcessCrossSends() {
+  bool any = false;
+  for (;;) {
+    std::shared_ptr<CrossSend> s;
+    {
+      std::lock_guard<std::mutex> lock(gSendMutex);
+      if (gSends.empty()) break;
+      s = gSends.front();
+      gSends.pop_front();
+    }
+    any = true;
+    LRESULT r = IsWindow(s->msg.hwnd) ? SendMessage(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam) : 0;
+    s->result.set_value(r);
+  }
+  return any;
+}
+
+bool TakeFromList(std::deque<QueuedMessage>& list, const MessageFilter& f, UINT flags, MSG* out,
+                  std::vector<QueuedMessage>* dropped) {
+  for (auto it = list.begin(); it != list.end();) {
+    if (it->msg.hwnd && !IsWindow(it->msg.hwnd)) {
+      dropped->push_back(*it);
+      it = list.erase(it);
+      continue;
+    }
+    if (PassesWindow(f, it->msg.hwnd) && f.Accepts(it->msg.message)) {
+      *out = it->msg;
+      if (flags & PM_REMOVE) list.erase(it);
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
+void FreeDropped(std::vector<QueuedMessage>& dropped) {
+  for (auto& m : dropped)
+    if (m.freeBlock) m.freeBlock(m.msg.lParam);
+  dropped.clear();
+}
+
+bool NeedsPaint(const WindowRecord& w) { return !w.update.IsEmpty(); }
+
+HWND FindPaintTarget(HWND hwnd, const MessageFilter& f) {
+  WindowRecord* w = FindWindow(hwnd);
+  if (!w || !(w->style & WS_VISIBLE) || w->destroying) return 0;
+  if (NeedsPaint(*w) && PassesWindow(f, hwnd)) return hwnd;
+  for (HWND c : w->children)
+    if (HWND found = FindPaintTarget(c, f)) return found;
+  return 0;
+}
+
+bool DrawDirtyFrames(HWND hwnd) {
+  WindowRecord* w = FindWindow(hwnd);
+  if (!w || !(w->style & WS_VISIBLE) || w->destroying) return false;
+  bool any = false;
+  if (w->frameDirty) {
+    w->frameDirty = false;
+    DrawFrame(hwnd);
+    any = true;
+  }
+  w = FindWindow(hwnd);
+  if (!w) return any;
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) any = DrawDirtyFrames(c) || any;
+  return any;
+}
+
+bool FindMessage(const MessageFilter& f, UINT flags, MSG* out) {
+  auto& st = WinState();
+  auto& q = Posts();
+  std::vector<QueuedMessage> dropped;
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    found = TakeFromList(q.posted, f, flags, out, &dropped);
+  }
+  if (!found) found = TakeFromList(st.input, f, flags, out, &dropped);
+  FreeDropped(dropped);
+  if (found) return true;
+  if (!f.hwnd && f.Accepts(WM_QUIT)) {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (q.quit) {
+      *out = MSG{};
+      out->message = WM_QUIT;
+      out->wParam = static_cast<WPARAM>(q.quitCode);
+      if (flags & PM_REMOVE) q.quit = false;
+      return true;
+    }
+  }
+  if (f.Accepts(WM_PAINT)) {
+    std::vector<HWND> tops = st.topLevels;
+    for (HWND h : tops) DrawDirtyFrames(h);
+    for (auto it = st.topLevels.rbegin(); it != st.topLevels.rend(); ++it) {
+      if (HWND target = FindPaintTarget(*it, f)) {
+        *out = MSG{};
+        out->hwnd = target;
+        out->message = WM_PAINT;
+        return true;
+      }
+    }
+  }
+  if (f.Accepts(WM_TIMER)) {
+    std::uint64_t now = Clock::Get().NowMs();
+    TimerRecord* best = nullptr;
+    for (auto& t : st.timers) {
+      if (t.due > now || !PassesWindow(f, t.hwnd)) continue;
+      if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
+    }
+    if (best) {
+      *out = MSG{};
+      out->hwnd = best->hwnd;
+      out->message = WM_TIMER;
+      out->wParam = best->id;
+      if (flags & PM_REMOVE) best->due = now + best->period;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Stamp(MSG* m) {
+  m->time = GetTickCount();
+  m->pt = WinState().mouse;
+}
+
+}  // namespace
+
+void SetWindowThread() { gWindowThread = std::this_thread::get_id(); }
+bool OnWindowThread() { return std::this_thread::get_id() == gWindowThread; }
+
+void SetWaitHook(WaitHook hook) { gWaitHook = std::move(hook); }
+bool HasWaitHook() { return static_cast<bool>(gWaitHook); }
+
+bool HasPendingMessage(const MessageFilter& f) {
+  {
+    std::lock_guard<std::mutex> lock(gSendMutex);
+    if (!gSends.empty()) return true;
+  }
+  MSG m;
+  return FindMessage(f, PM_NOREMOVE, &m);
+}
+
+bool HasPendingWork() {
+  {
+    std::lock_guard<std::mutex> lock(gSendMutex);
+    if (!gSends.empty()) return true;
+  }
+  MessageFilter all;
+  all.first = 0;
+  all.last = WM_TIMER - 1;  // everything below WM_TIMER...
+  MSG m;
+  if (FindMessage(all, PM_NOREMOVE, &m)) return true;
+  MessageFilter rest;
+  rest.first = WM_TIMER + 1;
+  rest.last = 0xFFFFFFFF;
+  return FindMessage(rest, PM_NOREMOVE, &m);
+}
+
+bool NextTimerDue(const MessageFilter& f, std::uint64_t now, std::uint64_t* due) {
+  bool any = false;
+  for (auto& t : WinState().timers) {
+    if (t.due <= now || !PassesWindow(f, t.hwnd)) continue;
+    if (!any || t.due < *due) *due = t.due;
+    any = true;
+  }
+  return any;
+}
+
+int LiveTimerCount() { return static_cast<int>(WinState().timers.size()); }
+
+void PumpDesktop() {
+  Screen* screen = GetScreen();
+  if (!screen) return;
+  std::vector<DesktopEvent> events;
+  screen->PollEvents(events);
+  for (auto& ev : events) DeliverDesktopEvent(ev);
+  screen->Present();
+}
+
+void WaitPoint(const MessageFilter& filter) {
+  PumpDesktop();
+  ProcessCrossSends();
+  if (HasPendingMessage(filter)) return;
+  if (gWaitHook) {
+    gWaitHook(filter);
+    return;
+  }
+  Clock& clock = Clock::Get();
+  auto& q = Posts();
+  std::uint64_t now = clock.NowMs();
+  std::uint64_t due = 0;
+  bool haveTimer = NextTimerDue(filter, now, &due);
+  if (clock.IsVirtual() && haveTimer) {
+    clock.SetVirtualNow(due);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(q.mutex);
+  std::uint64_t serial = q.serial;
+  auto woken = [&] { return q.serial != serial; };
+  if (clock.IsVirtual()) {
+    if (!q.wake.wait_for(lock, std::chrono::seconds(kStallSeconds), woken)) {
+      std::fprintf(stderr, "mossgrove: a wait on the virtual clock has nothing that could end it\n");
+      std::abort();
+    }
+    return;
+  }
+  std::int64_t wait = haveTimer ? static_cast<std::int64_t>(due - now) : 1000;
+  Screen* screen = GetScreen();
+  if (screen && screen->NeedsPolling()) wait = std::min<std::int64_t>(wait, 16);
+  q.wake.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(wait, 1)), woken);
+}
+
+BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock) {
+  auto& q = Posts();
+  QueuedMessage m;
+  m.msg.hwnd = hwnd;
+  m.msg.message = msg;
+  m.msg.wParam = wParam;
+  m.msg.lParam = lParam;
+  m.msg.time = GetTickCount();
+  m.freeBlock = freeBlock;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.posted.push_back(m);
+    ++q.serial;
+  }
+  q.wake.notify_all();
+  return TRUE;
+}
+
+bool RunModalLoop(const std::function<bool()>& done) {
+  while (!done()) {
+    MSG m;
+    BOOL r = GetMessage(&m, 0, 0, 0);
+    if (r == 0) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      return false;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  return true;
+}
+
+void ReportUnhandledException(const char* what) {
+  auto& handler = WinState().unhandledException;
+  if (handler)
+    handler(what);
+  else
+    std::fprintf(stderr, "mossgrove: Unhandled Exception: %s\n", what);
+}
+
+void SetUnhandledExceptionHandler(std::function<void(const char*)> handler) {
+  WinState().unhandledException = std::move(handler);
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostMessageWithBlock(hwnd, msg, wParam, lParam, nullptr);
+}
+
+void PostQuitMessage(int exitCode) {
+  auto& q = Posts();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.quit = true;
+    q.quitCode = exitCode;
+    ++q.serial;
+  }
+  q.wake.notify_all();
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!OnWindowThread()) {
+    auto s = std::make_shared<CrossSend>();
+    s->msg.hwnd = hwnd;
+    s->msg.message = msg;
+    s->msg.wParam = wParam;
+    s->msg.lParam = lParam;
+    auto result = s->result.get_future();
+    {
+      std::lock_guard<std::mutex> lock(gSendMutex);
+      gSends.push_back(s);
+    }
+    {
+      std::lock_guard<std::mutex> lock(Posts().mutex);
+      ++Posts().serial;
+    }
+    Posts().wake.notify_all();
+    return result.get();
+  }
+  WindowRecord* w = FindWindow(hwnd);
+  if (!w) return 0;
+  if (TWindow* obj = w->object) return obj->ReceiveMessage(msg, wParam, lParam);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
+  if (!msg) return FALSE;
+  MessageFilter f{hwnd, first, last};
+  ProcessCrossSends();
+  PumpDesktop();
+  if (FindMessage(f, flags, msg)) {
+    Stamp(msg);
+    return TRUE;
+  }
+  // Nothing the filter accepts: this is a wait point.
+  WaitPoint(f);
+  ProcessCrossSends();
+  if (FindMessage(f, flags, msg)) {
+    Stamp(msg);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+  if (!msg) return -1;
+  MessageFilter f{hwnd, first, last};
+  for (;;) {
+    ProcessCrossSends();
+    PumpDesktop();
+    if (FindMessage(f, PM_REMOVE, msg)) {
+      Stamp(msg);
+      return msg->message == WM_QUIT ? FALSE : TRUE;
+    }
+    WaitPoint(f);
+  }
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }  // WM_CHAR comes with the key from the desktop
+
+DWORD GetMessageTime() { return WinState().messageTime; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd || !IsWindow(msg->hwnd)) return 0;
+  WinState().messageTime = msg->time;
+  HWND hwnd = msg->hwnd;
+  if (msg->message == WM_PAINT) FindWindow(hwnd)->paintBegun = false;
+  LRESULT r = 0;
+  try {
+    r = SendMessage(hwnd, msg->message, msg->wParam, msg->lParam);
+  } catch (const std::exception& e) {
+    ReportUnhandledException(e.what());
+  } catch (...) {
+    ReportUnhandledException("unknown exception");
+  }
+  if (msg->message == WM_PAINT) {
+    // A handler that never began a paint must not be asked again and again.
+    WindowRecord* w = FindWindow(hwnd);
+    if (w && !w->paintBegun) w->update.Clear(), w->erase = false;
+  }
+  return r;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
+  if (!IsWindow(hwnd)) return 0;
+  auto& st = WinState();
+  if (elapse < 10) elapse = 10;
+  std::uint64_t now = Clock::Get().NowMs();
+  for (auto& t : st.timers) {
+    if (t.hwnd == hwnd && t.id == id) {
+      t.period = elapse;
+      t.due = now + elapse;
+      t.order = ++st.timerOrder;
+      return id;
+    }
+  }
+  st.timers.push_back(TimerRecord{hwnd, id, elapse, now + elapse, ++st.timerOrder});
+  return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& timers = WinState().timers;
+  auto it = std::find_if(timers.begin(), timers.end(), [&](const TimerRecord& t) { return t.hwnd == hwnd && t.id == id; });
+  if (it == timers.end()) return FALSE;
+  timers.erase(it);
+  return TRUE;
+}
