@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/sys/FileIo.h"
+#include "platform/sys/Rand.h"
+#include "platform/sys/WorkingFolder.h"
 
 #ifndef MG_VERSION
 #define MG_VERSION "0.0.0"
@@ -26,6 +29,14 @@ int main(int argc, char** argv) {
     std::printf("MossGrove %s\n", MG_VERSION);
     return 0;
   }
+  if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
+    std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
+    return 73;
+  }
+  // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
+  if (cl->Seed) platform::PinSeed(*cl->Seed);
   std::fprintf(stderr, "MossGrove %s: the game's windows are not built yet.\n", MG_VERSION);
+  // A file still being written at the end is left unwritten; the last good one stays.
+  platform::DiscardOpenFiles();
   return 1;
 }

@@ -92,8 +92,20 @@ bool Scales(const DeviceContext& dc) {
          (dc.state.windowExt.cx != dc.state.viewportExt.cx || dc.state.windowExt.cy != dc.state.viewportExt.cy);
 }
 
+// Tells the DC's sink the bounds of what r touched within the clip.
 void ReportBounds(DeviceContext& dc, const Region& clip, const RECT& r) {
-  const RECT b = Region::IntersectRects(clip.Bounds(), r);
+  if (!dc.changed) return;
+  RECT b{};
+  for (const RECT& c : clip.Rects()) {
+    const RECT i = Region::IntersectRects(c, r);
+    if (Region::RectEmpty(i)) continue;
+    if (Region::RectEmpty(b)) {
+      b = i;
+    } else {
+      b = RECT{std::min(b.left, i.left), std::min(b.top, i.top), std::max(b.right, i.right),
+               std::max(b.bottom, i.bottom)};
+    }
+  }
   dc.Changed(b);
 }
 

@@ -4,6 +4,8 @@ namespace platform {
 
 namespace {
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -53,8 +55,11 @@ std::string_view Unquote(std::string_view v) {
 }  // namespace
 
 IniText::IniText(std::string_view text) {
-  // A byte-order mark from an editor is not part of the first line.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // A byte-order mark from an editor is not part of the first line; it is written back as it was.
+  if (text.substr(0, 3) == kByteOrderMark) {
+    text.remove_prefix(3);
+    bom_ = true;
+  }
   if (text.empty()) return;
   bool sawEol = false;
   std::size_t start = 0;
@@ -65,7 +70,7 @@ IniText::IniText(std::string_view text) {
       eol_ = (!line.empty() && line.back() == '\r') ? "\r\n" : "\n";
       sawEol = true;
     }
-    if (nl != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines_.emplace_back(line);
     if (nl == std::string_view::npos) {
       finalEol_ = false;
@@ -153,7 +158,7 @@ bool IniText::RemoveSection(std::string_view section) {
 }
 
 std::string IniText::Text() const {
-  std::string out;
+  std::string out = bom_ ? kByteOrderMark : "";
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     out += lines_[i];
     if (i + 1 < lines_.size() || finalEol_) out += eol_;

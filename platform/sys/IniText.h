@@ -49,6 +49,7 @@ class IniText {
   std::vector<std::string> lines_;
   std::string eol_ = "\n";
   bool finalEol_ = true;
+  bool bom_ = false;
 };
 
 }  // namespace platform

@@ -163,6 +163,14 @@ void Stamp(MSG* m) {
 
 }  // namespace
 
+bool TakeMessage(MSG* out, const MessageFilter& f, UINT flags) {
+  ProcessCrossSends();
+  PumpDesktop();
+  if (!FindMessage(f, flags, out)) return false;
+  Stamp(out);
+  return true;
+}
+
 void SetWindowThread() { gWindowThread = std::this_thread::get_id(); }
 bool OnWindowThread() { return std::this_thread::get_id() == gWindowThread; }
 

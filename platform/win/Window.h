@@ -29,10 +29,10 @@ struct TWindowAttr {
 // What GetWindowClass may change about the window's class.
 struct WNDCLASS {
   UINT style = CS_DBLCLKS;  // the framework's default asks for double clicks
-  COLORREF background = 0x00FFFFFF;  // CLR_INVALID (0xFFFFFFFF): nothing is erased
-  std::uintptr_t icon = 0;
-  std::uintptr_t cursor = 0;
-  const char* className = "";
+  HBRUSH hbrBackground = 0;  // 0: WM_ERASEBKGND erases nothing; the framework's default is white
+  HANDLE hIcon = 0;
+  HANDLE hCursor = 0;
+  const char* lpszClassName = "";
 };
 
 // CW_USEDEFAULT for a position or size lets the window system choose.
@@ -169,6 +169,8 @@ class TWindow {
   LRESULT ReceiveMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void WindowDestroyed();  // the window is gone; HWindow is cleared
   void CreateChildren();
+  void AddChild(TWindow* child);
+  void RemoveChild(TWindow* child);
   int HandlerDepth() const { return Depth; }
   bool DeletePending() const { return PendingDelete; }
   void MarkDeletePending() { PendingDelete = true; }
@@ -194,4 +196,5 @@ class TWindow {
 namespace platform {
 using MessageBoxFn = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void SetMessageBoxHandler(MessageBoxFn fn);
+MessageBoxFn CurrentMessageBoxHandler();
 }  // namespace platform

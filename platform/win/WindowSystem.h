@@ -34,7 +34,7 @@ struct WindowRecord {
   std::string text;
   std::string className;
   UINT classStyle = 0;
-  COLORREF background = 0xFFFFFFFF;  // CLR_INVALID: no erase
+  HBRUSH background = 0;  // class brush; 0: no erase
   HMENU menu = 0;
   Region update;        // in client coordinates
   bool erase = false;   // the update region wants WM_ERASEBKGND
@@ -175,7 +175,7 @@ struct CreateParams {
   const char* text = "";
   const char* className = "";
   UINT classStyle = 0;
-  COLORREF background = 0xFFFFFFFF;
+  HBRUSH background = 0;
   HMENU menu = 0;
 };
 HWND CreateWindowRecord(const CreateParams& params);
@@ -187,6 +187,12 @@ BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Fre
 // Nested message loop: dispatches until `done` says so or the quit request arrives. On the quit
 // request it posts it again (so the outer loops end too) and returns false.
 bool RunModalLoop(const std::function<bool()>& done);
+
+// Takes a message the filter accepts without waiting (after moving desktop events into the queue).
+bool TakeMessage(MSG* out, const MessageFilter& filter, UINT flags);
+// The thread that runs the windows; SendMessage from any other thread waits for it.
+void SetWindowThread();
+bool OnWindowThread();
 
 // Whether a message that the filter accepts is queued now (posted, input, paint or due timer).
 bool HasPendingMessage(const MessageFilter& filter);
@@ -230,5 +236,14 @@ void ReportUnhandledException(const char* what);
 void SetUnhandledExceptionHandler(std::function<void(const char*)> handler);
 
 void SetMenuBarHandler(MenuBarHandler* handler);
+
+// Where a point of a window lies (HTCLIENT, HTCAPTION, a border, HTCLOSE, ...), in screen coordinates.
+int HitTest(const WindowRecord& w, POINT screen);
+
+// Draws a caption's text (the text layer installs it): `clip` and `box` on the screen.
+using CaptionTextFn = void (*)(Screen& screen, const Region& clip, const RECT& box, const char* text,
+                               COLORREF color, bool small);
+void SetCaptionTextDrawer(CaptionTextFn fn);
+void InstallWindowDcHooks();
 
 }  // namespace platform
