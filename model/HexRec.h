@@ -6,15 +6,16 @@
 #include "model/FieldCodec.h"
 #include "model/HexPos.h"
 
+// A default record is all zero bytes, as a freshly allocated array is.
 struct THexRec {
   THexPos Neighbor[7] = {};         // across directions 1..6; index 0 is 0,0
   std::uint16_t HexSide[7] = {};    // hexside words of directions 1..6; index 0 is 0
   std::uint16_t BaseTerrain = 0;    // terrain of the file plus TerrainCity; exactly TerrainExitBox on boxes
   std::uint16_t Terrain = 0;        // current terrain, changed by the weather
   std::uint16_t City = 0;           // row of CityTable, 0 none
-  std::int16_t Country = -1;        // 0..8, -1 none
+  std::int16_t Country = 0;         // 0..8, -1 none
   std::int16_t Resource = 0;        // production value of a resource centre
-  std::int16_t Control = -1;        // 0 Soviet, 1 German, -1 none or contested
+  std::int16_t Control = 0;         // 0 Soviet, 1 German, -1 none or contested
   std::uint8_t Occupied = 0;
   std::uint8_t Battle = 0;
 };

@@ -2,6 +2,8 @@
 // One unit: identity, type and strength, where it stands and its state this turn.
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "model/FieldCodec.h"
 #include "model/GameDate.h"
@@ -125,3 +127,6 @@ struct Layout<TUnitRec> {
 
 // "Soviet", "German", then at 2 + class "Satellite", "HQs", "Infantry", "Armor", "Mech", "Cavalry", "Shock".
 extern const char* const SideAndTypeNames[2 + UnitClassCount];
+
+// The unit's name: at most 8 characters, with or without a terminator in the field.
+inline std::string_view UnitNameOf(const TUnitRec& u) { return {u.Name, strnlen(u.Name, UnitNameLen)}; }
