@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/TableWin.h"
 #include "model/ModelState.h"
 #include "model/Production.h"
 
@@ -38,4 +39,37 @@ TCellGrid CadreWinCells() {
     row(6, UnitCavalry, UnitCavalry, 0);
   }
   return g;
+}
+
+namespace {
+
+class TCadreWin : public TTableWin {
+ public:
+  explicit TCadreWin(TWindow* parent)
+      : TTableWin(parent, CadreWinTitle(), gCentered.CadreWinPos, 7, {10, 6, 6}, TColor::LtRed) {
+    Table->SetLineFlags(CellLineBottom, 0, -1);
+  }
+  ~TCadreWin() override;
+  TCellGrid Cells() const override { return CadreWinCells(); }
+  // The title follows the side in view, as the rows do (in Solitaire the view changes sides).
+  void Paint(TDC& dc, bool erase, TRect& rect) override {
+    if (Title != CadreWinTitle()) SetCaption(CadreWinTitle());
+    TTableWin::Paint(dc, erase, rect);
+  }
+};
+
+TCadreWin* CadreWin = nullptr;
+TCadreWin::~TCadreWin() {
+  if (CadreWin == this) CadreWin = nullptr;
+}
+
+}  // namespace
+
+void ShowCadreWin(TWindow* parent) {
+  if (!CadreWin) {
+    CadreWin = new TCadreWin(parent);
+    CadreWin->Create();
+  } else {
+    CadreWin->Invalidate(true);
+  }
 }

@@ -7,3 +7,6 @@
 // The caption for the side now in view (in Solitaire it follows the side that acts).
 const char* CadreWinTitle();
 TCellGrid CadreWinCells();
+
+class TWindow;
+void ShowCadreWin(TWindow* parent);

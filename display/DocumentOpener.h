@@ -17,5 +17,8 @@ class TDocumentOpener {
 TDocumentOpener& GetDocumentOpener();
 void SetDocumentOpener(TDocumentOpener* opener);
 
+// The player's guide, shipped beside the program.
+constexpr const char* PlayerGuideFile = "mgrove.html";
+
 // The argument vector the desktop opener runs, exposed for tests.
 std::vector<std::string> DocumentOpenerArgv(const std::string& path);

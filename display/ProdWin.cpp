@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/TableWin.h"
 #include "model/ExitZones.h"
 #include "model/ModelState.h"
 #include "model/Production.h"
@@ -106,4 +107,35 @@ TCellGrid ProdWinCells() {
   g.Set(at.Row, at.ColBase + 1, std::to_string(total[0]));
   g.Set(at.Row, at.ColBase + 2, std::to_string(total[1]));
   return g;
+}
+
+namespace {
+
+class TProdWin : public TTableWin {
+ public:
+  explicit TProdWin(TWindow* parent)
+      : TTableWin(parent, "Production Information", gCentered.ProdWinPos, ProdWinRowCount(),
+                  {16, 4, 4, 16, 4, 4, 16, 4, 4}, TColor::LtRed) {
+    Table->SetLineFlags(CellLineRight, -1, 2);
+    Table->SetLineFlags(CellLineRight, -1, 5);
+    Table->SetLineFlags(CellLineBottom, 0, -1);
+  }
+  ~TProdWin() override;
+  TCellGrid Cells() const override { return ProdWinCells(); }
+};
+
+TProdWin* ProdWin = nullptr;
+TProdWin::~TProdWin() {
+  if (ProdWin == this) ProdWin = nullptr;
+}
+
+}  // namespace
+
+void ShowProdWin(TWindow* parent) {
+  if (!ProdWin) {
+    ProdWin = new TProdWin(parent);
+    ProdWin->Create();
+  } else {
+    ProdWin->Invalidate(true);
+  }
 }

@@ -7,3 +7,6 @@
 int ProdWinRowCount();
 // Every cell's text from the current game state.
 TCellGrid ProdWinCells();
+
+class TWindow;
+void ShowProdWin(TWindow* parent);

@@ -1,5 +1,6 @@
 #include "display/SeaCtrlWin.h"
 
+#include "display/TableWin.h"
 #include "model/ModelState.h"
 #include "model/SeaZones.h"
 
@@ -18,4 +19,32 @@ TCellGrid SeaCtrlWinCells() {
     if (control == 0 || control == 1) g.Set(z, 2, SideAndTypeNames[control]);
   }
   return g;
+}
+
+namespace {
+
+class TSeaCtrlWin : public TTableWin {
+ public:
+  explicit TSeaCtrlWin(TWindow* parent)
+      : TTableWin(parent, "Sea Zone Control", gCentered.SeaCtrlWinPos, 8, {18, 16, 14}, TColor::LtRed) {
+    Table->SetLineFlags(CellLineBottom, 0, -1);
+  }
+  ~TSeaCtrlWin() override;
+  TCellGrid Cells() const override { return SeaCtrlWinCells(); }
+};
+
+TSeaCtrlWin* SeaCtrlWin = nullptr;
+TSeaCtrlWin::~TSeaCtrlWin() {
+  if (SeaCtrlWin == this) SeaCtrlWin = nullptr;
+}
+
+}  // namespace
+
+void ShowSeaCtrlWin(TWindow* parent) {
+  if (!SeaCtrlWin) {
+    SeaCtrlWin = new TSeaCtrlWin(parent);
+    SeaCtrlWin->Create();
+  } else {
+    SeaCtrlWin->Invalidate(true);
+  }
 }

@@ -3,4 +3,7 @@
 
 #include "display/CellGrid.h"
 
+class TWindow;
+
 TCellGrid SeaCtrlWinCells();
+void ShowSeaCtrlWin(TWindow* parent);

@@ -7,6 +7,8 @@
 
 #include "platform/sys/Types.h"
 
+class TDC;
+
 struct TTableCell {
   std::int16_t Width = 0;
   std::int16_t Height = 0;
@@ -33,6 +35,12 @@ class TTable {
   RECT GetCellRect(const TCellPos& pos) const;
   RECT GetCellInnerRect(const TCellPos& pos) const;
   const TTableCell& Cell(const TCellPos& pos) const { return Cells[pos.Row][pos.Col]; }
+
+  // Frame, background, separators and, unless flat, the raised edges.
+  void Paint(TDC& dc, bool flat) const;
+  // Text into a cell; format 0 is the cell's own.
+  void DrawCellText(TDC& dc, const TCellPos& pos, const char* text, std::uint32_t format) const;
+  void DrawCellNumber(TDC& dc, const TCellPos& pos, std::int16_t value, std::uint32_t format) const;
 
   POINT Origin;
   std::int16_t Rows = 0;

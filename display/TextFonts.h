@@ -36,3 +36,7 @@ class TFontCache {
   int Heights[Slots] = {};
   Font Fonts[Slots] = {};
 };
+
+class TFont;
+// The "Times New Roman" font whose line is closest to h pixels, made once per height.
+TFont* GetCachedFont(int h);
