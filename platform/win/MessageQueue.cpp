@@ -225,7 +225,7 @@ void PumpDesktop() {
 
 void WaitPoint(const MessageFilter& filter) {
   PumpDesktop();
-  ProcessCrossSends();
+  if (ProcessCrossSends()) return;
   if (HasPendingMessage(filter)) return;
   if (gWaitHook) {
     gWaitHook(filter);

@@ -1,0 +1,314 @@
+// The queue: order, the quit request, filters, nested loops, timers, polls, dropped messages and
+// posts from other threads.
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/win/ModalLoop.h"
+#include "tests/platform/win/TestWindows.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace {
+
+using mgtest::TLogWindow;
+using platform::Clock;
+
+class MessageQueueTest : public mgtest::PlatformFixture {
+ protected:
+  TLogWindow* MakeTop(const char* title = "Top") {
+    auto* w = new TLogWindow(nullptr, title, WS_POPUP | WS_VISIBLE, 10, 10, 200, 100);
+    EXPECT_TRUE(w->Create());
+    w->SetFlag(wfDeleteOnClose);
+    return w;
+  }
+  // Dispatches until the queue holds nothing but timers.
+  void Drain() {
+    MSG m;
+    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        return;
+      }
+      DispatchMessage(&m);
+    }
+  }
+};
+
+constexpr UINT kA = WM_USER + 1, kB = WM_USER + 2, kC = WM_USER + 3;
+
+TEST_F(MessageQueueTest, PostedMessagesComeInOrderAndBeforeTheQuitRequest) {
+  TLogWindow* w = MakeTop();
+  PostMessage(w->HWindow, kA, 1, 0);
+  PostMessage(w->HWindow, kB, 2, 0);
+  PostQuitMessage(7);
+  PostMessage(w->HWindow, kC, 3, 0);
+  std::vector<UINT> got;
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) {
+    if (m.message >= WM_USER) got.push_back(m.message);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 7u);
+  EXPECT_EQ(got, (std::vector<UINT>{kA, kB, kC}));
+  EXPECT_EQ(w->Messages(WM_USER, WM_USER + 10), (std::vector<UINT>{kA, kB, kC}));
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, PeekMessageFilters) {
+  TLogWindow* top = MakeTop();
+  auto* child = new TLogWindow(top, "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10);
+  ASSERT_TRUE(child->Create());
+  TLogWindow* other = MakeTop("Other");
+  Drain();
+  struct Case {
+    const char* what;
+    HWND filterWnd;
+    UINT first, last;
+    UINT flags;
+    HWND expectWnd;  // 0: nothing found
+    UINT expectMsg;
+  };
+  auto postAll = [&] {
+    PostMessage(other->HWindow, kA, 0, 0);
+    PostMessage(child->HWindow, kB, 0, 0);
+    PostMessage(top->HWindow, kC, 0, 0);
+  };
+  const Case cases[] = {
+      {"any window, any message", 0, 0, 0, PM_REMOVE, other->HWindow, kA},
+      {"a window takes its children's", top->HWindow, 0, 0, PM_REMOVE, child->HWindow, kB},
+      {"the child alone", child->HWindow, 0, 0, PM_REMOVE, child->HWindow, kB},
+      {"a range", 0, kC, kC, PM_REMOVE, top->HWindow, kC},
+      {"a range nothing is in", 0, WM_USER + 50, WM_USER + 60, PM_REMOVE, 0, 0},
+      {"a window and a range together", top->HWindow, kC, kC, PM_REMOVE, top->HWindow, kC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MSG m;
+    while (platform::TakeMessage(&m, platform::MessageFilter{0, WM_USER, WM_USER + 100}, PM_REMOVE)) {
+    }
+    postAll();
+    bool found = platform::TakeMessage(&m, platform::MessageFilter{c.filterWnd, c.first, c.last}, c.flags);
+    EXPECT_EQ(found, c.expectWnd != 0);
+    if (found) {
+      EXPECT_EQ(m.hwnd, c.expectWnd);
+      EXPECT_EQ(m.message, c.expectMsg);
+    }
+  }
+  // PM_NOREMOVE leaves the message where it was.
+  MSG m;
+  while (platform::TakeMessage(&m, platform::MessageFilter{0, WM_USER, WM_USER + 100}, PM_REMOVE)) {
+  }
+  PostMessage(top->HWindow, kA, 5, 0);
+  ASSERT_TRUE(PeekMessage(&m, top->HWindow, kA, kA, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessage(&m, top->HWindow, kA, kA, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 5u);
+  EXPECT_FALSE(platform::TakeMessage(&m, platform::MessageFilter{top->HWindow, kA, kA}, PM_REMOVE));
+  top->Destroy();
+  other->Destroy();
+}
+
+TEST_F(MessageQueueTest, SentMessagesRunAtOnceInsideNestedLoops) {
+  TLogWindow* a = MakeTop("A");
+  TLogWindow* b = MakeTop("B");
+  b->Hook = [](UINT msg, WPARAM wParam, LPARAM) { return msg == kB && wParam == 41; };
+  std::vector<std::string> order;
+  bool done = false;
+  a->Hook = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg == kA) {
+      order.push_back("loop starts");
+      PostMessage(a->HWindow, kC, 0, 0);
+      platform::RunModalLoop([&] { return done; });
+      order.push_back("loop ends");
+      return true;
+    }
+    if (msg == kC) {
+      order.push_back("posted message inside the loop");
+      SendMessage(b->HWindow, kB, 41, 0);
+      order.push_back(b->Count(kB) == 1 ? "sent message already handled" : "sent message not handled");
+      done = true;
+      return true;
+    }
+    return false;
+  };
+  PostMessage(a->HWindow, kA, 0, 0);
+  Drain();
+  EXPECT_EQ(order, (std::vector<std::string>{"loop starts", "posted message inside the loop",
+                                             "sent message already handled", "loop ends"}));
+  a->Destroy();
+  b->Destroy();
+}
+
+TEST_F(MessageQueueTest, NestedLoopEndsOnTheQuitRequestAndPostsItAgain) {
+  TLogWindow* w = MakeTop();
+  bool nestedResult = true;
+  w->Hook = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg != kA) return false;
+    PostQuitMessage(4);
+    nestedResult = platform::RunModalLoop([] { return false; });
+    return true;
+  };
+  PostMessage(w->HWindow, kA, 0, 0);
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  EXPECT_FALSE(nestedResult);
+  EXPECT_EQ(m.wParam, 4u);
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, TimersFireInsideAModalLoopOnTheVirtualClock) {
+  TLogWindow* w = MakeTop();
+  std::vector<std::pair<UINT, std::uint64_t>> ticks;
+  w->Hook = [&](UINT msg, WPARAM id, LPARAM) {
+    if (msg == WM_TIMER) ticks.emplace_back(static_cast<UINT>(id), Clock::Get().NowMs());
+    return msg == WM_TIMER;
+  };
+  EXPECT_EQ(w->SetTimer(7, 100), 7u);
+  EXPECT_EQ(w->SetTimer(3, 100), 3u);  // due together with 7: fires after it, in the order set
+  EXPECT_EQ(w->SetTimer(9, 250), 9u);
+  platform::RunModalLoop([&] { return ticks.size() >= 6; });
+  std::vector<std::pair<UINT, std::uint64_t>> expect = {{7, 100}, {3, 100}, {7, 200}, {3, 200}, {9, 250}, {7, 300}};
+  EXPECT_EQ(ticks, expect);
+  // The same id again replaces the timer: its next tick is a full new period away.
+  ticks.clear();
+  w->SetTimer(9, 1000);
+  w->KillTimer(7);
+  w->KillTimer(3);
+  platform::RunModalLoop([&] { return !ticks.empty(); });
+  EXPECT_EQ(ticks, (std::vector<std::pair<UINT, std::uint64_t>>{{9, 1300}}));
+  EXPECT_TRUE(w->KillTimer(9));
+  EXPECT_FALSE(w->KillTimer(9));
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, DelayStylePollShowsItsDrawingAndDispatchesNothing) {
+  constexpr UINT kDelayTimer = 14;
+  TLogWindow* main = MakeTop("Main");
+  Drain();
+  PostMessage(main->HWindow, kA, 0, 0);  // input and posted work that must wait
+  main->Invalidate();
+  int presentsBefore = Screen().Presents();
+  int paintsBefore = main->Count(WM_PAINT);
+  ASSERT_EQ(main->SetTimer(kDelayTimer, 150), kDelayTimer);
+  main->EnableWindow(false);
+  int count = 4, polls = 0;
+  std::vector<platform::Pixel> shown;
+  while (count > 0) {
+    MSG m;
+    ++polls;
+    if (PeekMessage(&m, main->HWindow, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      --count;
+      // Draw straight onto the window, as an animation does between ticks.
+      HDC dc = GetDC(main->HWindow);
+      RECT r{count * 10, 0, count * 10 + 10, 10};
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dc, &r, red);
+      DeleteObject(red);
+      ReleaseDC(main->HWindow, dc);
+    }
+  }
+  main->EnableWindow(true);
+  main->KillTimer(kDelayTimer);
+  EXPECT_EQ(Clock::Get().NowMs(), 600u);
+  EXPECT_LE(polls, 8) << "the poll spun instead of waiting";
+  EXPECT_EQ(main->Count(kA), 0) << "a posted message was dispatched";
+  EXPECT_EQ(main->Count(WM_PAINT), paintsBefore) << "a paint was dispatched";
+  EXPECT_EQ(main->Count(WM_TIMER), 0) << "a timer was dispatched";
+  EXPECT_GT(Screen().Presents(), presentsBefore) << "the drawing was not shown during the poll";
+  RECT client = main->GetClientRect();
+  POINT p{5, 5};
+  ClientToScreen(main->HWindow, &p);
+  EXPECT_EQ(PixelAt(p.x, p.y), 0xFF0000u);
+  (void)client;
+  Drain();
+  EXPECT_EQ(main->Count(kA), 1);
+  EXPECT_EQ(main->Count(WM_PAINT), paintsBefore + 1);
+  main->Destroy();
+}
+
+TEST_F(MessageQueueTest, MessageToADestroyedWindowIsDroppedAndItsBlockFreed) {
+  static int freed = 0;
+  freed = 0;
+  TLogWindow* w = MakeTop();
+  HWND h = w->HWindow;
+  auto* block = new std::string("chat text");
+  platform::PostMessageWithBlock(h, kA, 0, reinterpret_cast<LPARAM>(block), [](LPARAM lp) {
+    delete reinterpret_cast<std::string*>(lp);
+    ++freed;
+  });
+  int handled = 0;
+  w->Hook = [&](UINT msg, WPARAM, LPARAM) { return msg == kA && ++handled; };
+  DestroyWindow(h);  // deletes the object too (wfDeleteOnClose)
+  EXPECT_FALSE(PostMessage(h, kB, 0, 0) == FALSE);  // posting succeeds; the message is dropped unseen
+  Drain();
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(SendMessage(h, kA, 0, 0), 0);
+}
+
+TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {
+  TLogWindow* w = MakeTop();
+  Drain();
+  HWND h = w->HWindow;
+  std::thread poster([h] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    PostMessage(h, kA, 99, 0);
+  });
+  MSG m;
+  // Nothing is due: the wait blocks until the other thread's post arrives, then takes it.
+  while (GetMessage(&m, 0, 0, 0)) {
+    if (m.message == kA) break;
+    DispatchMessage(&m);
+  }
+  poster.join();
+  EXPECT_EQ(m.message, kA);
+  EXPECT_EQ(m.wParam, 99u);
+  EXPECT_EQ(Clock::Get().NowMs(), 0u) << "virtual time moved with nothing due";
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
+  TLogWindow* w = MakeTop();
+  Drain();
+  std::thread::id handlerThread;
+  w->Hook = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg == kB) handlerThread = std::this_thread::get_id();
+    return msg == kB;
+  };
+  HWND h = w->HWindow;
+  std::thread sender([h] { SendMessage(h, kB, 0, 0); });
+  while (w->Count(kB) == 0) platform::WaitPoint(platform::MessageFilter{});
+  sender.join();
+  EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, WindowDeletedWhileItsHandlerRunsANestedLoop) {
+  std::vector<std::string> order;
+  TLogWindow* w = MakeTop();
+  w->OnDelete = [&] { order.push_back("object deleted"); };
+  w->OnCleanup = [&] { order.push_back("cleanup"); };
+  TLogWindow* other = MakeTop("Other");
+  other->Hook = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg != kB) return false;
+    platform::DeleteWindowObject(w);
+    order.push_back("delete asked");
+    return true;
+  };
+  w->Hook = [&, self = w](UINT msg, WPARAM, LPARAM) {
+    if (msg != kA) return false;
+    PostMessage(other->HWindow, kB, 0, 0);
+    bool gone = false;
+    HWND h = self->HWindow;
+    platform::RunModalLoop([&] { return gone = !IsWindow(h); });
+    order.push_back("handler returns");
+    return true;
+  };
+  w->SetFlag(0);
+  PostMessage(w->HWindow, kA, 0, 0);
+  Drain();
+  EXPECT_EQ(order, (std::vector<std::string>{"cleanup", "delete asked", "handler returns", "object deleted"}));
+  other->Destroy();
+}
+
+}  // namespace

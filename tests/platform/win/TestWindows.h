@@ -1,0 +1,71 @@
+#pragma once
+// Small windows for the window-system tests: each records what reached it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win/Application.h"
+#include "platform/win/FrameWindow.h"
+#include "platform/win/Window.h"
+
+namespace mgtest {
+
+struct Seen {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// A window that logs every message it is sent and lets a test hook any of them.
+class TLogWindow : public TWindow {
+ public:
+  TLogWindow(TWindow* parent, const char* title, DWORD style, int x, int y, int w, int h, UINT classStyle = CS_DBLCLKS)
+      : TWindow(parent, title), ClassStyle(classStyle) {
+    Attr.Style = style;
+    Attr.X = x;
+    Attr.Y = y;
+    Attr.W = w;
+    Attr.H = h;
+  }
+  ~TLogWindow() override {
+    if (OnDelete) OnDelete();
+  }
+
+  std::vector<Seen> Log;
+  std::function<bool(UINT, WPARAM, LPARAM)> Hook;  // true: handled, no default processing
+  std::function<void()> OnCleanup;
+  std::function<void()> OnDelete;
+  UINT ClassStyle;
+  COLORREF Background = 0xFFFFFFFF;  // CLR_INVALID: the white class brush
+
+  int Count(UINT msg) const {
+    int n = 0;
+    for (auto& s : Log) n += s.msg == msg;
+    return n;
+  }
+  std::vector<UINT> Messages(UINT first, UINT last) const {
+    std::vector<UINT> out;
+    for (auto& s : Log)
+      if (s.msg >= first && s.msg <= last) out.push_back(s.msg);
+    return out;
+  }
+
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    Log.push_back(Seen{msg, wParam, lParam});
+    if (Hook && Hook(msg, wParam, lParam)) return 0;
+    return TWindow::WindowProc(msg, wParam, lParam);
+  }
+  void CleanupWindow() override {
+    if (OnCleanup) OnCleanup();
+    TWindow::CleanupWindow();
+  }
+  void GetWindowClass(WNDCLASS& wc) override {
+    TWindow::GetWindowClass(wc);
+    wc.style = ClassStyle;
+    if (Background != 0xFFFFFFFF) wc.hbrBackground = CreateSolidBrush(Background);
+  }
+  const char* GetClassName() override { return "TLogWindow"; }
+};
+
+}  // namespace mgtest
