@@ -14,6 +14,7 @@
 #include "model/GameHost.h"
 #include "model/ModelState.h"
 #include "phases/Deployment.h"
+#include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
 
 namespace {

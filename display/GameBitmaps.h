@@ -1,21 +1,12 @@
 #pragma once
-// The program's bitmaps by resource name ("HQBM", "SOVSTAR", ...), read from the BMP files the data
-// folder holds, as device bitmaps of the screen.
-
-#include <functional>
-#include <string>
+// The program's bitmaps by resource name ("HQBM", "SOVSTAR", ...), and the marker bitmaps the map and
+// the terrain window draw with, which the main window loads.
 
 #include "platform/gdi/GdiObjects.h"
 
-// The file that holds a named bitmap; the default asks the resource script, else "<name in lower
-// case>.bmp". Tests may install their own.
-using BitmapFileResolver = std::function<std::string(const std::string& name)>;
-void SetBitmapFileResolver(BitmapFileResolver resolver);
-
-// A new bitmap, or null when the resource has no file or the file is not a picture we read.
+// A new bitmap, or null when the resource script has no such bitmap or its file does not read.
 TBitmap* LoadGameBitmap(const char* name);
 
-// The marker bitmaps the map and the terrain window draw with, loaded by the main window.
 struct TMarkerBitmaps {
   TBitmap* OpUnitSym = nullptr;
   TBitmap* SovStarBmp = nullptr;

@@ -25,12 +25,15 @@
 #include "display/UnitImages.h"
 #include "display/VictoryWin.h"
 #include "model/GameHost.h"
+#include "platform/win/WindowSystem.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
 #include "phases/PhaseWindow.h"
 #include "phases/Sequencer.h"
 #include "platform/sys/FileLookup.h"
-#include "platform/win/Menus.h"
+#include "platform/win/Menu.h"
+#include "platform/win/DialogIds.h"
+#include "platform/win/MessageBoxKinds.h"
 #include "platform/win/Styles.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -85,7 +88,7 @@ TMossGroveWindow::~TMossGroveWindow() {
 void TMossGroveWindow::GetWindowClass(WNDCLASS& wc) {
   TWindow::GetWindowClass(wc);
   wc.style |= CS_OWNDC;
-  wc.background = 0x808080;
+  wc.hbrBackground = GetStockObject(GRAY_BRUSH);
 }
 
 void TMossGroveWindow::SetupWindow() {
@@ -364,7 +367,6 @@ int CalcLayout() {
 }
 
 void SetMenuCheck(UINT id, bool checked) {
-  const HWND frame = GetFrameHWnd();
-  const HMENU menu = frame ? GetMenu(frame) : 0;
+  const HMENU menu = FrameWn ? FrameWn->GetMenu() : 0;
   if (menu) CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -10,6 +10,7 @@
 #include "display/UnitImages.h"
 #include "model/ModelState.h"
 #include "phases/MapMarks.h"
+#include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "display/MainWindow.h"
 #include "display/Preferences.h"
 #include "platform/sys/Rand.h"
-#include "platform/win/Menus.h"
+#include "platform/win/Menu.h"
 
 TMossGroveApp::TMossGroveApp(const char* name) : TApplication(name) {}
 

@@ -6,6 +6,8 @@
 #include "display/MainWindow.h"
 #include "display/TitleBarState.h"
 #include "model/GameHost.h"
+#include "platform/win/WindowSystem.h"
+#include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
 
 namespace {

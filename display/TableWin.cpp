@@ -3,6 +3,7 @@
 #include "display/TextFonts.h"
 #include "display/TitleBar.h"
 #include "platform/text/Font.h"
+#include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "display/MainWindow.h"
 #include "display/TextFonts.h"
 #include "model/ModelState.h"
+#include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // "Victory Points": both sides' standings in one line each and, at a scenario's end, the level.
 
+#include <cstdint>
 #include <string>
 
 #include "display/CellGrid.h"
@@ -10,3 +11,14 @@
 TCellGrid VictoryWinCells(const VictoryStandings& v, bool final);
 // "Victory Level : ..." of the final standings.
 std::string VictoryLevelText(const VictoryStandings& v);
+
+class TWindow;
+
+struct TVictoryWnState {
+  std::uint8_t VictoryWnOpen = 0;
+};
+inline TVictoryWnState gVictoryWn;
+inline auto& VictoryWnOpen = gVictoryWn.VictoryWnOpen;
+
+// Opens the window; at a scenario's end an open window turns into the final standings.
+void OpenVictoryWn(TWindow* parent, bool final);

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/BmpFile.h"
 #include "platform/win/ResourceScript.h"
+#include "platform/win/User.h"
 
 namespace platform {
 
