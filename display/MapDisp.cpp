@@ -386,3 +386,8 @@ void TMapDisp::EvLButtonDblClk(UINT, const TPoint& point) {
 }
 
 bool TMapDisp::EvEraseBkgnd(HDC) { return true; }
+
+void TMapDisp::CreateScroller(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
+  Scroller = new TMapScroller(this, x, y, w, h);
+  if (HWindow) Scroller->Create();
+}
