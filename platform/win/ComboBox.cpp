@@ -22,6 +22,7 @@ class TComboDropDown : public TWindow {
   explicit TComboDropDown(TComboBox* combo) : TWindow(combo, nullptr), Combo(combo) {
     Attr.Style = WS_POPUP | WS_BORDER;
     Attr.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    ClearFlag(wfAutoCreate);
   }
   const char* GetClassName() override { return "ComboLBox"; }
   bool EvEraseBkgnd(HDC) override { return true; }

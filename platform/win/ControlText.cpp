@@ -3,11 +3,30 @@
 #include <map>
 #include <utility>
 
+#if __has_include("platform/text/Text.h")
 #include "platform/text/Text.h"
+#define MG_HAVE_TEXT 1
+#endif
 #include "platform/win/ClassicLook.h"
 #include "platform/win/Menu.h"
 
 namespace platform {
+
+#ifndef MG_HAVE_TEXT
+// Until the text layer is merged: fixed 6 x 13 cells, nothing drawn.
+namespace {
+struct TEXTMETRIC {
+  int tmHeight = 13, tmAscent = 10, tmExternalLeading = 0;
+};
+void GetTextMetrics(HDC, TEXTMETRIC*) {}
+void GetTextExtentPoint32(HDC, const char*, int n, SIZE* s) { *s = SIZE{6 * n, 13}; }
+void TextOut(HDC, int, int, const char*, int) {}
+HFONT CreateFont(int, int, int, int, int, int, int, int, int, int, int, int, int, const char*) {
+  return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+constexpr int FW_NORMAL = 400, ANSI_CHARSET = 0, VARIABLE_PITCH = 2, FF_SWISS = 0x20;
+}  // namespace
+#endif
 
 namespace {
 
@@ -55,6 +74,11 @@ DialogBaseUnits BaseUnitsOf(HFONT font) {
   if (b.X <= 0) b.X = 1;
   if (b.Y <= 0) b.Y = 1;
   return b;
+}
+
+
+void TextAt(HDC dc, int x, int y, const std::string& text) {
+  if (!text.empty()) TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
 int TextWidth(HDC dc, const std::string& text) {
@@ -110,7 +134,7 @@ int DrawPrefixedLine(HDC dc, const std::string& text, int x, int y, COLORREF c, 
   std::string shown = Shown(text, prefix, &underline);
   SetTextColor(dc, c);
   SetBkMode(dc, TRANSPARENT);
-  if (!shown.empty()) TextOut(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+  TextAt(dc, x, y, shown);
   if (underline >= 0 && underline < static_cast<int>(shown.size())) {
     int ux = x + TextWidth(dc, shown.substr(0, static_cast<std::size_t>(underline)));
     int uw = TextWidth(dc, shown.substr(static_cast<std::size_t>(underline), 1));

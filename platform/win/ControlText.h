@@ -18,6 +18,8 @@ HFONT MessageFont();
 DialogBaseUnits BaseUnitsOf(HFONT font);
 
 int TextWidth(HDC dc, const std::string& text);
+// The text at (x, y) in the DC's colours and mode.
+void TextAt(HDC dc, int x, int y, const std::string& text);
 int LineHeight(HDC dc);  // height plus external leading
 
 enum class Align { Left, Center, Right };

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/gdi/Dc.h"
-#include "platform/text/Text.h"
 #include "platform/win/ClassicLook.h"
 #include "platform/win/ControlText.h"
 
@@ -433,7 +432,7 @@ void TEdit::Paint(TDC& tdc, bool, TRect&) {
     std::size_t start = Text.LineIndex(line);
     int x = t.left - ScrollX;
     SetTextColor(dc, textColor);
-    if (!s.empty()) TextOut(dc, x, y, s.c_str(), static_cast<int>(s.size()));
+    platform::TextAt(dc, x, y, s);
     if (showSel) {
       std::size_t a = std::clamp(selA, start, start + s.size()) - start;
       std::size_t b = std::clamp(selB, start, start + s.size()) - start;
@@ -443,7 +442,7 @@ void TEdit::Paint(TDC& tdc, bool, TRect&) {
         int xb = xa + platform::TextWidth(dc, part);
         platform::FillSolid(dc, RECT{xa, y, xb, y + lh}, platform::kSelection);
         SetTextColor(dc, platform::kSelectionText);
-        TextOut(dc, xa, y, part.c_str(), static_cast<int>(part.size()));
+        platform::TextAt(dc, xa, y, part);
       }
     }
     if (!MultiLine()) break;

@@ -22,7 +22,7 @@ void DrawListRows(HDC dc, const RECT& r, const ListItems& items, int top, int ro
     if (sel) FillSolid(dc, row, kSelection);
     SetTextColor(dc, !enabled ? kGrayText : sel ? kSelectionText : kWindowText);
     const std::string& t = *items.Text(i);
-    if (!t.empty()) TextOut(dc, row.left + 2, row.top, t.c_str(), static_cast<int>(t.size()));
+    TextAt(dc, row.left + 2, row.top, t);
     if (sel && focused) DrawFocusDots(dc, row);
   }
   RestoreDC(dc, saved);
