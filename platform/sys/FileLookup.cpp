@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/sys/AsciiCase.h"
+
 // The install prefix comes from the build (CMAKE_INSTALL_PREFIX).
 #ifndef MG_INSTALL_PREFIX
 #define MG_INSTALL_PREFIX "/usr/local"
@@ -21,24 +23,15 @@ constexpr char kShareFolder[] = "share/mossgrove";
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::vector<std::string_view> SplitName(std::string_view name) {
-  std::vector<std::string_view> parts;
+  std::vector<std::string_view> components;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i == name.size() || IsSeparator(name[i])) {
-      if (i > start) parts.push_back(name.substr(start, i - start));
+      if (i > start) components.push_back(name.substr(start, i - start));
       start = i + 1;
     }
   }
-  return parts;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+  return components;
 }
 
 bool Exists(const std::string& path) {
@@ -46,20 +39,20 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string Join(const std::string& folder, std::string_view part) {
-  if (folder.empty()) return std::string(part);
-  if (folder.back() == '/') return folder + std::string(part);
-  return folder + "/" + std::string(part);
+std::string Join(const std::string& folder, std::string_view component) {
+  if (folder.empty()) return std::string(component);
+  if (folder.back() == '/') return folder + std::string(component);
+  return folder + "/" + std::string(component);
 }
 
-// The entry of `folder` whose name matches `part` without regard to case; the first in byte order.
-std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view part) {
+// The entry of `folder` whose name matches `component` without regard to case; the first in byte order.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view component) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* e = ::readdir(dir)) {
     std::string_view entry(e->d_name);
-    if (SameIgnoringCase(entry, part) && (!best || entry < *best)) best = std::string(entry);
+    if (EqualIgnoringAsciiCase(entry, component) && (!best || entry < *best)) best = std::string(entry);
   }
   ::closedir(dir);
   return best;
@@ -77,17 +70,17 @@ std::string ExecutableFolder() {
 }  // namespace
 
 std::optional<std::string> ResolveIn(const std::string& folder, std::string_view name, bool lastMayBeNew) {
-  const auto parts = SplitName(name);
-  if (parts.empty() || IsSeparator(name.back())) return std::nullopt;
+  const auto components = SplitName(name);
+  if (components.empty() || IsSeparator(name.back())) return std::nullopt;
   std::string path = folder;
   if (IsSeparator(name.front())) path = "/";
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string_view part = parts[i];
-    const bool last = i + 1 == parts.size();
-    std::string exact = Join(path, part);
-    if (part == "." || part == ".." || Exists(exact)) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    const bool last = i + 1 == components.size();
+    std::string exact = Join(path, component);
+    if (component == "." || component == ".." || Exists(exact)) {
       path = std::move(exact);
-    } else if (auto found = FindIgnoringCase(path, part)) {
+    } else if (auto found = FindIgnoringCase(path, component)) {
       path = Join(path, *found);
     } else if (last && lastMayBeNew) {
       path = std::move(exact);

@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's file names lead on this file system. The game writes names the Windows way
-// ("ScenData\Sum41.DAT"): '\' or '/' separates the folders, and each part matches a file or folder
+// ("ScenData\Sum41.DAT"): '\' or '/' separates the folders, and each component matches a file or folder
 // whose name differs only in the case of its ASCII letters when none matches exactly (of several such,
 // the first in byte order, so the choice never changes between runs).
 //
@@ -22,13 +22,13 @@ std::vector<std::string> ReadFolders();
 // The path of an existing file for the name, or nothing when no read folder holds one.
 std::optional<std::string> FindFileForReading(std::string_view name);
 
-// The path a file created under the name gets: its folders must exist (matched as above); the last part
+// The path a file created under the name gets: its folders must exist (matched as above); the last component
 // is the existing file of that name in any case, else the name as given. Nothing when a folder is
 // missing or the name is empty or ends with a separator.
 std::optional<std::string> PathForCreating(std::string_view name);
 
-// The name resolved under one folder ("" is the working folder): every part must exist unless
-// `lastMayBeNew`, when the last part may be new.
+// The name resolved under one folder ("" is the working folder): every component must exist unless
+// `lastMayBeNew`, when the last component may be new.
 std::optional<std::string> ResolveIn(const std::string& folder, std::string_view name, bool lastMayBeNew);
 
 }  // namespace platform

@@ -28,8 +28,15 @@ Blocks& TheBlocks() {
   return *blocks;
 }
 
-void ReportBadHandle(const char* call, HGLOBAL mem) {
-  std::fprintf(stderr, "mossgrove: %s: no memory block with handle %u\n", call, static_cast<unsigned>(mem));
+// The block of a handle, with the table locked while `guard` lives; nullptr (reported, unless the call
+// only asks) when the handle names no block.
+Block* Find(HGLOBAL mem, const char* call, std::unique_lock<std::mutex>* guard) {
+  auto& b = TheBlocks();
+  *guard = std::unique_lock(b.lock);
+  auto it = b.live.find(mem);
+  if (it != b.live.end()) return &it->second;
+  if (call) std::fprintf(stderr, "mossgrove: %s: no memory block with handle %u\n", call, static_cast<unsigned>(mem));
+  return nullptr;
 }
 
 }  // namespace
@@ -39,6 +46,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
     platform::Unsupported("GlobalAlloc flags", flags);
     return 0;
   }
+  if (bytes > platform::kMaxGlobalBlock) return 0;
   Block block;
   block.size = bytes;
   if (bytes > 0) {
@@ -58,49 +66,35 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
 }
 
 void* GlobalLock(HGLOBAL mem) {
-  auto& b = TheBlocks();
-  std::lock_guard guard(b.lock);
-  auto it = b.live.find(mem);
-  if (it == b.live.end()) {
-    ReportBadHandle("GlobalLock", mem);
-    return nullptr;
-  }
-  if (it->second.size == 0) return nullptr;
-  ++it->second.locks;
-  return it->second.data.get();
+  std::unique_lock<std::mutex> guard;
+  Block* block = Find(mem, "GlobalLock", &guard);
+  if (!block || block->size == 0) return nullptr;
+  ++block->locks;
+  return block->data.get();
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
-  auto& b = TheBlocks();
-  std::lock_guard guard(b.lock);
-  auto it = b.live.find(mem);
-  if (it == b.live.end()) {
-    ReportBadHandle("GlobalUnlock", mem);
-    return FALSE;
-  }
-  if (it->second.locks > 0) --it->second.locks;
-  return it->second.locks > 0 ? TRUE : FALSE;
+  std::unique_lock<std::mutex> guard;
+  Block* block = Find(mem, "GlobalUnlock", &guard);
+  if (!block) return FALSE;
+  if (block->locks > 0) --block->locks;
+  return block->locks > 0 ? TRUE : FALSE;
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
-  std::unique_ptr<std::byte[]> data;  // freed outside the lock
-  auto& b = TheBlocks();
-  std::lock_guard guard(b.lock);
-  auto it = b.live.find(mem);
-  if (it == b.live.end()) {
-    ReportBadHandle("GlobalFree", mem);
-    return mem;
-  }
-  data = std::move(it->second.data);
-  b.live.erase(it);
+  std::unique_ptr<std::byte[]> data;  // freed after the table is unlocked
+  std::unique_lock<std::mutex> guard;
+  Block* block = Find(mem, "GlobalFree", &guard);
+  if (!block) return mem;
+  data = std::move(block->data);
+  TheBlocks().live.erase(mem);
   return 0;
 }
 
 std::size_t GlobalSize(HGLOBAL mem) {
-  auto& b = TheBlocks();
-  std::lock_guard guard(b.lock);
-  auto it = b.live.find(mem);
-  return it == b.live.end() ? 0 : it->second.size;
+  std::unique_lock<std::mutex> guard;
+  Block* block = Find(mem, nullptr, &guard);
+  return block ? block->size : 0;
 }
 
 namespace platform {

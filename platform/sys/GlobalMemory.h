@@ -11,7 +11,8 @@ constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-// A block of `bytes` bytes (zeroed with GMEM_ZEROINIT), or 0 when there is no memory for it.
+// A block of `bytes` bytes (zeroed with GMEM_ZEROINIT), or 0 when there is no memory for it or it is
+// larger than platform::kMaxGlobalBlock.
 // GMEM_MOVEABLE is required: the game uses no fixed blocks.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 // The block's memory, and one more lock; nullptr for a bad handle or an empty block.
@@ -24,6 +25,9 @@ HGLOBAL GlobalFree(HGLOBAL mem);
 std::size_t GlobalSize(HGLOBAL mem);
 
 namespace platform {
+
+// The largest block; a larger request fails as one there is no memory for.
+constexpr std::size_t kMaxGlobalBlock = std::size_t{1} << 30;
 
 // The number of blocks not yet freed (tests check that a run frees what it allocates).
 std::size_t LiveGlobalBlocks();

@@ -1,5 +1,7 @@
 #include "platform/sys/IniText.h"
 
+#include "platform/sys/AsciiCase.h"
+
 namespace platform {
 
 namespace {
@@ -12,15 +14,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -55,7 +48,7 @@ std::string_view Unquote(std::string_view v) {
 }  // namespace
 
 IniText::IniText(std::string_view text) {
-  // A byte-order mark from an editor is not part of the first line; it is written back as it was.
+  // A byte-order mark from an editor does not belong to the first line; it is written back as it was.
   if (text.substr(0, 3) == kByteOrderMark) {
     text.remove_prefix(3);
     bom_ = true;
@@ -84,7 +77,7 @@ std::optional<IniText::Range> IniText::FindSection(std::string_view section) con
   section = Trim(section);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Parsed p = Parse(lines_[i]);
-    if (p.kind != Kind::Section || !SameName(p.name, section)) continue;
+    if (p.kind != Kind::Section || !EqualIgnoringAsciiCase(p.name, section)) continue;
     std::size_t end = i + 1;
     while (end < lines_.size() && Parse(lines_[end]).kind != Kind::Section) ++end;
     return Range{i, end};
@@ -96,7 +89,7 @@ std::optional<std::size_t> IniText::FindKey(const Range& range, std::string_view
   key = Trim(key);
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
     const Parsed p = Parse(lines_[i]);
-    if (p.kind == Kind::Key && SameName(p.name, key)) return i;
+    if (p.kind == Kind::Key && EqualIgnoringAsciiCase(p.name, key)) return i;
   }
   return std::nullopt;
 }

@@ -12,15 +12,29 @@
 
 namespace platform {
 
-std::string LoginName() {
-  for (const char* var : {"LOGNAME", "USER"})
-    if (const char* v = std::getenv(var); v && *v) return v;
+namespace {
+
+// A field of the user's entry in the password database; "" when there is none.
+std::string AccountField(char* passwd::*field) {
   std::vector<char> buf(16384);
   passwd pw;
   passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
+  if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->*field)
+    return found->*field;
   return {};
+}
+
+}  // namespace
+
+std::string LoginName() {
+  for (const char* var : {"LOGNAME", "USER"})
+    if (const char* v = std::getenv(var); v && *v) return v;
+  return AccountField(&passwd::pw_name);
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  return AccountField(&passwd::pw_dir);
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The login name, as the game fetches it for an empty player name.
+// The login name, as the game fetches it for an empty player name, and the home folder.
 
 #include <string>
 
@@ -15,5 +15,8 @@ namespace platform {
 // The login name in UTF-8: $LOGNAME, else $USER, else the password database's name of the user;
 // "" when none is known.
 std::string LoginName();
+
+// The user's home folder: $HOME, else the password database's; "" when none is known.
+std::string HomeFolder();
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/sys/WorkingFolder.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,22 +9,13 @@
 #include <vector>
 
 #include "platform/sys/FileLookup.h"
+#include "platform/sys/UserName.h"
 
 namespace platform {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::vector<char> buf(16384);
-  passwd pw;
-  passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return {};
-}
 
 std::optional<std::string> MakeFolder(const std::string& path, std::string* error) {
   std::error_code ec;

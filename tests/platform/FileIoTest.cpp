@@ -50,6 +50,7 @@ struct NameCase {
 class FileNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNames, ResolveTheWindowsWay) {
+  unsetenv("MOSSGROVE_DATA_DIR");  // only this folder: the built data must not answer for a missing file
   const auto& c = GetParam();
   WriteFile(c.onDisk, "data");
   fs::create_directories("AFolder");
@@ -59,12 +60,12 @@ TEST_P(FileNames, ResolveTheWindowsWay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileNames,
     testing::Values(NameCase{"ScenData/Sum41.DAT", "ScenData\\Sum41.DAT", "data"},
-                    NameCase{"scendata/sum41.dat", "ScenData\\Sum41.DAT", "data"},  // case of every part
+                    NameCase{"scendata/sum41.dat", "ScenData\\Sum41.DAT", "data"},  // case of every component
                     NameCase{"SCENDATA/SUM41.DAT", "scendata/sum41.dat", "data"},
                     NameCase{"mossgrov.ter", "MOSSGROV.TER", "data"},
                     NameCase{"a/b/c.txt", "a\\\\b//c.txt", "data"},               // doubled separators
-                    NameCase{"ScenData/Sum41.DAT", "ScenData\\Sum42.DAT", "<no handle>"},  // missing
-                    NameCase{"ScenData/Sum41.DAT", "Scen\\Sum41.DAT", "<no handle>"},      // missing folder
+                    NameCase{"ScenData/Sum41.DAT", "ScenData\\Sum99.DAT", "<no handle>"},  // missing
+                    NameCase{"ScenData/Sum41.DAT", "NoData\\Sum41.DAT", "<no handle>"},    // missing folder
                     NameCase{"ScenData/Sum41.DAT", "ScenData\\", "<no handle>"},
                     NameCase{"ScenData/Sum41.DAT", "", "<no handle>"},
                     NameCase{"x", "AFolder", "<no handle>"}));  // a folder is not a file
@@ -172,6 +173,8 @@ TEST(FileIo, CreateInMissingFolderFails) {
 }
 
 TEST(FileIo, ATemporaryFileLeftByAnInterruptedWrite) {
+  WriteFile("first.mg.tmp", "half a firs");
+  EXPECT_EQ(ReadThroughHandle("first.mg"), "<no handle>");  // only a stale file: no game yet
   WriteFile("game.mg", "good");
   WriteFile("game.mg.tmp", "half a gam");
   WriteFile("victim", "untouched");

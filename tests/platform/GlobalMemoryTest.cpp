@@ -48,7 +48,7 @@ TEST(GlobalMemory, EmptyBlockAndBlockTooLarge) {
   EXPECT_EQ(GlobalSize(h), 0u);
   EXPECT_EQ(GlobalLock(h), nullptr);
   EXPECT_EQ(GlobalFree(h), 0u);
-  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, static_cast<std::size_t>(-1) / 2), 0u);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, platform::kMaxGlobalBlock + 1), 0u);
 }
 
 TEST(GlobalMemory, ThreadsAllocateAndFreeTogether) {

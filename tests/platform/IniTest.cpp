@@ -177,6 +177,16 @@ TEST(Ini, FullPathBuiltTheWindowsWay) {
   EXPECT_FALSE(mgtest::Exists("mossgrov.ini"));
 }
 
+TEST(Ini, ReadsLikeOtherFilesAndWritesInTheWorkingFolder) {
+  WriteFile("shipped/Defaults.INI", "[Preferences]\nReplaySpeed=1000\n");
+  setenv("MOSSGROVE_DATA_DIR", (std::filesystem::current_path() / "shipped").c_str(), 1);
+  EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 2500, "defaults.ini"), 1000u);
+  ASSERT_TRUE(WritePrivateProfileString("Preferences", "ReplaySpeed", "500", "defaults.ini"));
+  EXPECT_EQ(ReadFile("defaults.ini"), "[Preferences]\nReplaySpeed=500\n");
+  EXPECT_EQ(ReadFile("shipped/Defaults.INI"), "[Preferences]\nReplaySpeed=1000\n");
+  EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 2500, "defaults.ini"), 500u);
+}
+
 TEST(Ini, WriteIntoMissingFolderFails) {
   EXPECT_FALSE(WritePrivateProfileString("Player", "Player Name", "Anna", "nofolder\\mossgrov.ini"));
 }
