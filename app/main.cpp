@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
 #include "platform/sys/WorkingFolder.h"
+#include "platform/text/Text.h"
+#include "platform/win/Application.h"
+#include "platform/win/WindowSystem.h"
 
 #ifndef MG_VERSION
 #define MG_VERSION "0.0.0"
@@ -33,10 +37,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
   }
+  // Layouts count on the fonts they were made for: without them, stop and say which is missing.
+  if (!platform::CheckFonts(&error)) {
+    std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
+    return 69;
+  }
   // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
   if (cl->Seed) platform::PinSeed(*cl->Seed);
-  std::fprintf(stderr, "MossGrove %s: the game's windows are not built yet.\n", MG_VERSION);
+  // The virtual screen's size is fixed here, before the first window.
+  auto screen = platform::OpenScreen(platform::ScreenChoice{cl->Headless, cl->ScreenW, cl->ScreenH, cl->Scale}, &error);
+  if (!screen) {
+    std::fprintf(stderr, "mossgrove: %s\n(run with --headless, or on a virtual display with xvfb-run)\n", error.c_str());
+    return 69;
+  }
+  platform::SetScreen(screen.get());
+  int code = 0;
+  {
+    TApplication app("MossGrove");
+    app.nCmdShow = SW_SHOWMAXIMIZED;
+    code = app.Run();
+  }
+  platform::ResetWindowSystem();
+  platform::SetScreen(nullptr);
   // A file still being written at the end is left unwritten; the last good one stays.
   platform::DiscardOpenFiles();
-  return 1;
+  return code;
 }

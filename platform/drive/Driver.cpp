@@ -76,6 +76,12 @@ int Driver::ExitCode() {
   return exitCode_;
 }
 
+bool Driver::Quit(int exitCode) {
+  if (!started_) return false;
+  for (int i = 0; i < kQuitTries && !Finished(); ++i) Call([exitCode] { PostQuitMessage(exitCode); });
+  return Finished();
+}
+
 void Driver::OnWait(const MessageFilter&) {
   std::unique_lock<std::mutex> lock(mutex_);
   doneTicket_ = runningTicket_;

@@ -28,6 +28,9 @@ class Driver {
   void Start(std::function<int()> program);
   bool Finished();
   int ExitCode();
+  // Posts the quit request and lets the program end; true when it did. A program that uses the test
+  // body's locals must be ended this way inside the body.
+  bool Quit(int exitCode = 0);
 
   // Runs f on the window thread at its wait point; returns at the next wait point.
   void Call(const std::function<void()>& f);

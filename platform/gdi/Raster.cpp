@@ -11,10 +11,10 @@ namespace platform {
 namespace {
 
 // The result of operation R on whole words: the OR of the minterms R selects. With R a constant the
-// compiler folds this to a few bitwise instructions and vectorises the loops below.
-template <unsigned R>
-inline Pixel Rop3(Pixel p, Pixel s, Pixel d) {
-  Pixel r = 0;
+// compiler folds this to a few bitwise instructions. T is a pixel or a vector of four.
+template <unsigned R, class T>
+inline T Rop3(T p, T s, T d) {
+  T r = p & ~p;  // zero of the type
   if constexpr ((R & 0x01) != 0) r |= ~p & ~s & ~d;
   if constexpr ((R & 0x02) != 0) r |= ~p & ~s & d;
   if constexpr ((R & 0x04) != 0) r |= ~p & s & ~d;
@@ -26,6 +26,16 @@ inline Pixel Rop3(Pixel p, Pixel s, Pixel d) {
   return r & kPixelMask;
 }
 
+// Four pixels at a time in the compiler's portable vectors (SSE2 on x86-64, NEON elsewhere).
+using Pixel4 = Pixel __attribute__((vector_size(16)));
+
+inline Pixel4 Load4(const Pixel* p) {
+  Pixel4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store4(Pixel* p, Pixel4 v) { std::memcpy(p, &v, sizeof v); }
+
 template <unsigned R>
 void RopRowImpl(Pixel* d, const Pixel* s, Pixel p, int n) {
   if constexpr (R == 0xCC) {
@@ -33,10 +43,15 @@ void RopRowImpl(Pixel* d, const Pixel* s, Pixel p, int n) {
   } else if constexpr (R == 0xF0 || R == 0x00 || R == 0xFF) {
     const Pixel v = R == 0xF0 ? p : (R == 0xFF ? kPixelMask : 0);
     std::fill(d, d + n, v);
-  } else if constexpr (RopUsesSource(R)) {
-    for (int i = 0; i < n; ++i) d[i] = Rop3<R>(p, s[i], d[i]);
   } else {
-    for (int i = 0; i < n; ++i) d[i] = Rop3<R>(p, 0, d[i]);
+    const Pixel4 pv = {p, p, p, p};
+    const Pixel4 zero = {0, 0, 0, 0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const Pixel4 sv = RopUsesSource(R) ? Load4(s + i) : zero;
+      Store4(d + i, Rop3<R>(pv, sv, Load4(d + i)));
+    }
+    for (; i < n; ++i) d[i] = Rop3<R>(p, RopUsesSource(R) ? s[i] : Pixel{0}, d[i]);
   }
 }
 
@@ -56,14 +71,25 @@ struct SourceConvert {
   Pixel key = 0;         // ColorToMono
 
   void Row(const Pixel* s, int n, Pixel* out) const {
+    int i = 0;
     switch (kind) {
       case Direct: std::memcpy(out, s, static_cast<std::size_t>(n) * sizeof(Pixel)); break;
-      case MonoToColor:
-        for (int i = 0; i < n; ++i) out[i] = s[i] ? bg : fg;
+      case MonoToColor: {
+        // A 1-bit pixel is 0 or all ones, so it selects between the colours bit by bit.
+        const Pixel4 f = {fg, fg, fg, fg}, b = {bg, bg, bg, bg};
+        for (; i + 4 <= n; i += 4) {
+          const Pixel4 m = Load4(s + i);
+          Store4(out + i, (m & b) | (~m & f & kPixelMask));
+        }
+        for (; i < n; ++i) out[i] = s[i] ? bg : fg;
         break;
-      case ColorToMono:
-        for (int i = 0; i < n; ++i) out[i] = s[i] == key ? kPixelMask : 0;
+      }
+      case ColorToMono: {
+        const Pixel4 k = {key, key, key, key};
+        for (; i + 4 <= n; i += 4) Store4(out + i, reinterpret_cast<Pixel4>(Load4(s + i) == k) & kPixelMask);
+        for (; i < n; ++i) out[i] = s[i] == key ? kPixelMask : 0;
         break;
+      }
     }
   }
 };
@@ -259,7 +285,23 @@ void StretchSurface(DeviceContext& dstDc, int dx, int dy, int dw, int dh, const 
   // The whole stretched source band first, so that a copy within one surface reads old pixels.
   const int rows = todo.bottom - todo.top;
   std::vector<Pixel> band(static_cast<std::size_t>(n) * static_cast<std::size_t>(rows));
-  for (int j = 0; j < rows; ++j) {
+  // Exact halving, the map's Op zoom: each destination pixel is one 2 x 2 block.
+  const bool halve = !ax.mirror && !ay.mirror && ax.srcLen == 2 * ax.dstLen && ay.srcLen == 2 * ay.dstLen;
+  for (int j = 0; halve && j < rows; ++j) {
+    const int sy = ay.srcStart + 2 * (todo.top - ay.dstStart + j);
+    const int sx = ax.srcStart + 2 * (todo.left - ax.dstStart);
+    const Pixel* a = ss->Row(sy) + sx;
+    const Pixel* b = ss->Row(sy + 1) + sx;
+    Pixel* out = band.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(n);
+    if (!combine) {
+      for (int i = 0; i < n; ++i) out[i] = a[2 * i];
+    } else if (useAnd) {
+      for (int i = 0; i < n; ++i) out[i] = a[2 * i] & a[2 * i + 1] & b[2 * i] & b[2 * i + 1];
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = a[2 * i] | a[2 * i + 1] | b[2 * i] | b[2 * i + 1];
+    }
+  }
+  for (int j = 0; !halve && j < rows; ++j) {
     int rf, rl;
     AxisSpan(ay, todo.top - ay.dstStart + j, &rf, &rl);
     if (!combine) rl = rf + 1;

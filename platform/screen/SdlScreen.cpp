@@ -153,6 +153,12 @@ void SdlScreen::Present() {
   ShowAll();
 }
 
+void SdlScreen::PushCloseRequest() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 void SdlScreen::PollEvents(std::vector<DesktopEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

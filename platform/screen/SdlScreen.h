@@ -27,6 +27,8 @@ class SdlScreen : public Screen {
   bool NeedsPolling() const override { return true; }
 
   int Scale() const { return scale_; }
+  // Puts a close request from the desktop into SDL's queue, as the window's close button does.
+  static void PushCloseRequest();
 
  private:
   struct Impl;

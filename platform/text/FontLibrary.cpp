@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -44,7 +45,13 @@ bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile* o
     *out = it->second;
     return true;
   }
-  if (!FcInit()) {
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    // Hand fontconfig's caches back at exit, so leak checkers see only our own memory.
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  if (!started) {
     if (error) *error = "fontconfig could not be started";
     return false;
   }

@@ -15,8 +15,6 @@ namespace {
 
 constexpr Pixel kDesktop = 0x008080;  // teal
 
-RECT OffsetR(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 RECT ScreenBounds() {
   Screen* s = GetScreen();
   return s ? RECT{0, 0, s->Width(), s->Height()} : RECT{0, 0, 0, 0};

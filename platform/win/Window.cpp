@@ -17,10 +17,13 @@ void SetMessageBoxHandler(MessageBoxFn fn) { gMessageBox = fn; }
 MessageBoxFn CurrentMessageBoxHandler() { return gMessageBox; }
 
 void DeleteWindowObject(TWindow* w) {
-  if (!w || w->DeletePending()) return;
-  w->MarkDeletePending();
+  if (!w || w->BeingDeleted()) return;
+  w->MarkBeingDeleted();
   if (w->HWindow) DestroyWindow(w->HWindow);
-  if (w->HandlerDepth() == 0) delete w;
+  if (w->HandlerDepth() == 0)
+    delete w;
+  else
+    w->MarkDeletePending();  // the last handler to return deletes it
 }
 
 }  // namespace platform

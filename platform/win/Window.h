@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/win/CommandEnabler.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/ResponseTable.h"
 #include "platform/win/User.h"
 
 class TApplication;
-class TDC;
+
 
 // How the window will be made; the constructor fills it and the class may change it before Create.
 struct TWindowAttr {
@@ -174,6 +175,8 @@ class TWindow {
   int HandlerDepth() const { return Depth; }
   bool DeletePending() const { return PendingDelete; }
   void MarkDeletePending() { PendingDelete = true; }
+  bool BeingDeleted() const { return Deleting; }
+  void MarkBeingDeleted() { Deleting = true; }
 
  protected:
   unsigned Flags = wfAutoCreate;
@@ -185,6 +188,7 @@ class TWindow {
   std::vector<TWindow*> ChildList;
   int Depth = 0;
   bool PendingDelete = false;
+  bool Deleting = false;
   bool CleanedUp = false;
   // The message now being handled, for DefaultProcessing.
   UINT CurMsg = 0;

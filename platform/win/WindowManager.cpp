@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/text/Text.h"
 #include "platform/win/Application.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
@@ -129,7 +131,25 @@ void DrawScrollBar(FramePainter& p, const RECT& bar, bool vertical, int minPos, 
   }
 }
 
-CaptionTextFn gCaptionText = nullptr;
+// Captions in the classic bold sans face, left-aligned and centred in the bar's height.
+void DrawCaptionText(Screen& screen, const Region& clip, const RECT& box, const char* text, COLORREF color,
+                     bool small) {
+  static HFONT big = 0, little = 0;
+  HFONT& font = small ? little : big;
+  if (!font || !FindGdiObject(font))
+    font = CreateFont(small ? -10 : -11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+  HDC dc = CreateSurfaceDC(screen.SharedSurface(), POINT{0, 0}, &clip, [&screen](const RECT& r) { screen.MarkChanged(r); });
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  RECT r = box;
+  DrawText(dc, text, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+}
+
+CaptionTextFn gCaptionText = &DrawCaptionText;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 //     Drive().Start([] { MyApp app; return app.Run(); });   // the program on its window thread
 //     Drive().ClickWindow(Drive().FindWindow(nullptr, "MossGrove"));
 //     ...
+//     EXPECT_TRUE(Drive().Quit());  // end it here when it uses the test body's locals
 //   }
 // Tests that need no program thread call the window functions directly on the test thread; there
 // the virtual clock moves by itself at a wait point to the next timer the loop waits for.

@@ -194,6 +194,20 @@ TEST(RasterTest, StretchModesAtHalfSize) {
   EXPECT_EQ(GetStretchBltMode(fresh.dc), BLACKONWHITE) << "the default";
 }
 
+TEST(RasterTest, StretchShrinksByOtherFactors) {
+  // A third: each destination pixel combines three source pixels (and a 3 x 1 block of rows).
+  Canvas src(6, 3, false, 0xFFFFFF), dst(2, 1);
+  src.Set(2, 1, 0x00FF00);
+  src.Set(3, 2, 0x0000FF);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 6, 3, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), 0x00FF00u);
+  EXPECT_EQ(dst.At(1, 0), 0x0000FFu);
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 6, 3, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(dst.At(1, 0), 0xFFFFFFu);
+}
+
 TEST(RasterTest, BlackOnWhiteHalvingKeepsThinBlackLines) {
   // A one-pixel black grid line on odd columns survives halving, as the map's grid must.
   Canvas src(8, 8, false, 0xFFFFFF), dst(4, 4, false, 0x808080);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "platform/gdi/Dc.h"
@@ -11,6 +13,7 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/text/Text.h"
 #include "tests/platform/gdi/Canvas.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -35,6 +38,25 @@ RECT Ink(Canvas& c, int w, int h, Pixel bg) {
 TEST(TextTest, FontsAreInstalled) {
   std::string error;
   EXPECT_TRUE(platform::CheckFonts(&error)) << error;
+}
+
+// With fontconfig pointed at a configuration that has no fonts, the check names the family and text
+// calls fail without drawing.
+TEST(TextTest, MissingFontsAreReportedByName) {
+  const auto conf = mgtest::WorkDir() / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (mgtest::WorkDir() / "cache").string()
+                      << "</cachedir></fontconfig>\n";
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", conf.c_str(), 1), 0);
+  std::string error;
+  EXPECT_FALSE(platform::CheckFonts(&error));
+  EXPECT_NE(error.find("Liberation Sans"), std::string::npos) << error;
+  Canvas c(40, 20, false, 0x808080);
+  TEXTMETRIC tm;
+  EXPECT_FALSE(GetTextMetrics(c.dc, &tm));
+  EXPECT_FALSE(TextOut(c.dc, 0, 0, "Kiev", 4));
+  RECT r{0, 0, 40, 20};
+  EXPECT_EQ(DrawText(c.dc, "Kiev", -1, &r, DT_SINGLELINE), 0);
+  EXPECT_EQ(c.Count(RECT{0, 0, 40, 20}, 0x808080), 800);
 }
 
 TEST(TextTest, SystemFontLineIsSixteenPixels) {
