@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "display/DisplayHost.h"
+#include "display/MossGroveApp.h"
+#include "platform/sys/FileLookup.h"
+#include "platform/win/ResourceScript.h"
 #include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
@@ -51,11 +55,23 @@ int main(int argc, char** argv) {
     return 69;
   }
   platform::SetScreen(screen.get());
+  // Menus, dialogs and bitmaps come from the resource script beside the data files.
+  platform::ResourceScript resources;
+  platform::ScriptError scriptError;
+  const auto script = platform::FindFileForReading("mossgrove.rc");
+  if (!script || !platform::LoadResourceScript(*script, &resources, &scriptError)) {
+    std::fprintf(stderr, "mossgrove: %s\n",
+                 script ? scriptError.ToString().c_str() : "the resource script \"mossgrove.rc\" is missing");
+    platform::SetScreen(nullptr);
+    return 66;
+  }
+  platform::InstallResourceScript(std::move(resources));
   int code = 0;
   {
-    TApplication app("MossGrove");
-    app.nCmdShow = SW_SHOWMAXIMIZED;
+    SetGameHost(&DisplayHost());
+    TMossGroveApp app("MossGrove");
     code = app.Run();
+    SetGameHost(nullptr);
   }
   platform::ResetWindowSystem();
   platform::SetScreen(nullptr);
