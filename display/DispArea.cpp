@@ -1,5 +1,7 @@
 #include "display/DispArea.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -58,7 +60,7 @@ void TDispArea::DisplayHexUnits(std::int16_t side, const THexPos* hex) {
   }
   if (!HWindow) return;
   TClientDC dc(HWindow);
-  TBrush grey(Grey);
+  TBrush grey{TColor(Grey)};
   dc.FillRect(GetClientRect(), grey);
   if (!hex || side < 0 || side > 1 || hex->Col < 0 || hex->Col >= HexCols || hex->Row < 0 || hex->Row >= HexRows)
     return;
@@ -85,7 +87,7 @@ void TDispArea::ClearSlot(std::int16_t slot) {
   SlotMarked[slot] = 0;
   if (!HWindow) return;
   TClientDC dc(HWindow);
-  TBrush grey(Grey);
+  TBrush grey{TColor(Grey)};
   const RECT& f = SlotFrame[slot];
   dc.FillRect(TRect(f.left, f.top, f.right, f.bottom), grey);
 }
@@ -111,14 +113,14 @@ void TDispArea::UnhighlightUnit(TUnitRec* unit) {
   SlotMarked[unit->Slot] = 0;
   if (!HWindow) return;
   TClientDC dc(HWindow);
-  TBrush grey(Grey);
+  TBrush grey{TColor(Grey)};
   const RECT& f = SlotFrame[unit->Slot];
   dc.FrameRect(TRect(f.left, f.top, f.right, f.bottom), grey);
 }
 
 void TDispArea::DrawHighlight(TUnitRec* unit, TDC& dc) {
   if (!unit || !ValidSlot(unit->Slot)) return;
-  TBrush white(0xFFFFFF);
+  TBrush white{TColor(0xFFFFFF)};
   const RECT& f = SlotFrame[unit->Slot];
   dc.FrameRect(TRect(f.left, f.top, f.right, f.bottom), white);
   SlotMarked[unit->Slot] = 1;
@@ -136,7 +138,7 @@ void TDispArea::Paint(TDC& dc, bool, TRect&) {
     if (!SlotUnit[i]) continue;
     DispDetailedUnit(SlotUnit[i], SlotX[i], SlotY[i], dc);
     if (SlotMarked[i]) {
-      TBrush white(0xFFFFFF);
+      TBrush white{TColor(0xFFFFFF)};
       const RECT& f = SlotFrame[i];
       dc.FrameRect(TRect(f.left, f.top, f.right, f.bottom), white);
     }
@@ -163,7 +165,7 @@ void DispDetailedUnit(const TUnitRec* unit, int x, int y, TDC& dc) {
     bmpDC.RestoreBitmap();
   }
   if (u.Flags & UnitFlagElite) {
-    TBrush grey(Grey);
+    TBrush grey{TColor(Grey)};
     dc.FillRect(TRect(x + 4, y + 2, x + 90, y + 103), grey);
   }
   int symbol = -1;
@@ -198,7 +200,7 @@ void DispDetailedUnit(const TUnitRec* unit, int x, int y, TDC& dc) {
   dc.SelectStockObject(BLACK_PEN);
   for (int i = 1; i <= u.MaxSteps && i <= 4; ++i) {
     const COLORREF fill = i > u.Steps ? 0x000000 : (u.Augmented && i == u.Steps) ? 0xFF0000 : typeColor;
-    TBrush brush(fill);
+    TBrush brush{TColor(fill)};
     dc.SelectObject(brush);
     const int px = x + PipOffsetX[i], py = y + PipOffsetY[i];
     dc.Rectangle(px, py, px + 9, py + 7);
@@ -207,7 +209,7 @@ void DispDetailedUnit(const TUnitRec* unit, int x, int y, TDC& dc) {
   dc.RestorePen();
   char moves[8];
   std::snprintf(moves, sizeof moves, "%d", u.MovePoints);
-  TextOut(dc, x + 71, y + 40, moves, -1);
+  TextOut(dc, x + 71, y + 40, moves, static_cast<int>(std::strlen(moves)));
   const std::string line = UnitCombatLine(&u);
   DrawCenteredText(dc, line.c_str(), x, y + 70, DetailBlockW);
 }
@@ -279,7 +281,7 @@ void BlinkTimerTick() {
     TPoint p;
     MapWn->HexToClient(BlinkHex, p);
     TClientDC dc(MapWn->HWindow);
-    TBrush black(0x000000);
+    TBrush black{TColor(0x000000)};
     const TUnitRec& u = *BlinkUnit;
     const TRect box = MapWn->Zoom == ZoomTac
                           ? TRect(p.x + u.TacOfs.x, p.y + u.TacOfs.y, p.x + u.TacOfs.x + 14, p.y + u.TacOfs.y + 19)

@@ -47,7 +47,7 @@ void TMap::DrawMapObjects() {
   TEXTMETRIC tm{};
   GetTextMetrics(client, &tm);
   const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
-  TBrush red(0x0000FF), black(0x000000), soviet(SovietColor), german(GermanColor);
+  TBrush red{TColor(0x0000FF)}, black{TColor(0x000000)}, soviet{TColor(SovietColor)}, german{TColor(GermanColor)};
 
   for (int c = DrawRange.FirstCol; c <= DrawRange.LastCol; ++c) {
     const bool even = (c & 1) == 0;
@@ -101,7 +101,7 @@ void TMap::DrawMapObjects() {
       }
       // d) The air strike allocated to a battle here.
       if (tac && AirStrikeMarks[c][r]) {
-        TBrush blue(AirStrikeBlue);
+        TBrush blue{TColor(AirStrikeBlue)};
         view.SelectObject(blue);
         view.Ellipse(p.x + 26, p.y + 20, p.x + 50, p.y + 44);
         view.RestoreBrush();
@@ -134,7 +134,7 @@ void DrawUnitOnMap(TMapDisp* map, const TUnitRec* unit) {
   map->HexToClient(unit->Hex, p);
   TClientDC dc(map->HWindow);
   if (MapWn && MapWn->Zoom == ZoomOp) {
-    TBrush brush(unit->Side == 0 ? SovietColor : GermanColor);
+    TBrush brush{TColor(unit->Side == 0 ? SovietColor : GermanColor)};
     dc.SelectObject(brush);
     const int ox = p.x + unit->OpOfs.x, oy = p.y + unit->OpOfs.y;
     dc.Rectangle(ox, oy, ox + 7, oy + 9);

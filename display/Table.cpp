@@ -53,7 +53,7 @@ void TTable::Paint(TDC& dc, bool flat) const {
   const int left = Origin.x, top = Origin.y, right = Origin.x + size.cx, bottom = Origin.y + size.cy;
   {
     TPen frame(TColor::Black, 2, PS_INSIDEFRAME);
-    TBrush face(FaceColor);
+    TBrush face{TColor(FaceColor)};
     dc.SelectObject(frame);
     dc.SelectObject(face);
     dc.Rectangle(left, top, right, bottom);

@@ -1,5 +1,7 @@
 #include "display/TerrainWn.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 #include "display/GameBitmaps.h"
@@ -33,7 +35,7 @@ const TSideMark SideMarks[7] = {
 };
 
 void Fill(TDC& dc, const RECT& r, COLORREF color) {
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.FillRect(TRect(r.left, r.top, r.right, r.bottom), brush);
 }
 
@@ -42,7 +44,7 @@ void PaintMask(TDC& dc, TBitmap* mask, int x, int y, int w, int h, int sx, int s
   if (!mask) return;
   TMemoryDC maskDC(dc);
   maskDC.SelectObject(*mask);
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.SelectObject(brush);
   dc.BitBlt(x, y, w, h, maskDC, sx, sy, PaintWhereWhite);
   dc.RestoreBrush();
@@ -170,7 +172,7 @@ void TTerrainWn::Paint(TDC& dc, bool, TRect& rect) {
   SetBkMode(dc, TRANSPARENT);
   if (h.City > 0 && h.City <= CityCount) {
     const UINT old = SetTextAlign(dc, TA_CENTER);
-    TextOut(dc, 77, 130, CityTable[h.City].Name, -1);
+    TextOut(dc, 77, 130, CityTable[h.City].Name, static_cast<int>(std::strlen(CityTable[h.City].Name)));
     SetTextAlign(dc, old);
   }
   std::uint8_t s = 0;
@@ -188,12 +190,12 @@ void TTerrainWn::Paint(TDC& dc, bool, TRect& rect) {
   if (h.Resource != 0) {
     std::snprintf(text, sizeof text, "%d", onNet && c == 1 ? 2 * h.Resource : h.Resource);
     SetTextColor(dc, valueColor);
-    TextOut(dc, 111, 100, text, -1);
+    TextOut(dc, 111, 100, text, static_cast<int>(std::strlen(text)));
   }
   if (h.City > 0 && h.City <= CityCount && CityTable[h.City].Value != 0) {
     std::snprintf(text, sizeof text, "%d", CityTable[h.City].Value);
     SetTextColor(dc, valueColor);
-    TextOut(dc, 30, 100, text, -1);
+    TextOut(dc, 30, 100, text, static_cast<int>(std::strlen(text)));
   }
   SetTextColor(dc, 0);
 }

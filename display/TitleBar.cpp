@@ -1,5 +1,7 @@
 #include "display/TitleBar.h"
 
+#include <cstring>
+
 #include "display/Layout.h"
 #include "display/Map.h"
 #include "display/MainWindow.h"
@@ -13,7 +15,7 @@ namespace {
 constexpr COLORREF Red = 0x0000FF;
 
 void Box(TDC& dc, const RECT& r, COLORREF color) {
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.SelectObject(brush);
   dc.SelectStockObject(BLACK_PEN);
   dc.Rectangle(r.left, r.top, r.right, r.bottom);
@@ -23,7 +25,7 @@ void Box(TDC& dc, const RECT& r, COLORREF color) {
 
 void TextAt(TDC& dc, int x, int y, const char* text, UINT align) {
   const UINT old = SetTextAlign(dc, align);
-  TextOut(dc, x, y, text, -1);
+  TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
   SetTextAlign(dc, old);
 }
 
@@ -39,7 +41,7 @@ void DrawCentreTexts(TDC& dc) {
 void DrawMessageLine(int line) {
   if (!TitleBar || !TitleBar->HWindow) return;
   TClientDC dc(TitleBar->HWindow);
-  TBrush red(Red);
+  TBrush red{TColor(Red)};
   const RECT& r = TitleRects[line == 1 ? TitleLine1 : TitleLine2];
   dc.FillRect(TRect(r.left, r.top, r.right, r.bottom), red);
   SetBkMode(dc, TRANSPARENT);

@@ -60,14 +60,14 @@ constexpr COLORREF Orange = 0x0080FF, LightGrey = 0xC0C0C0, Grey = 0x808080, Whi
                    Green = 0x008000, Yellow = 0x00FFFF, LightGreen = 0x80FF80, Brown = 0x004080, Black = 0;
 
 void OutlinedRect(TDC& dc, int l, int t, int r, int b, COLORREF color) {
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.SelectObject(brush);
   dc.Rectangle(l, t, r, b);
   dc.RestoreBrush();
 }
 
 void PlainRect(TDC& dc, int l, int t, int r, int b, COLORREF color) {
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.SelectObject(brush);
   dc.SelectStockObject(NULL_PEN);
   dc.Rectangle(l, t, r, b);
@@ -76,7 +76,7 @@ void PlainRect(TDC& dc, int l, int t, int r, int b, COLORREF color) {
 }
 
 void Fill(TDC& dc, int l, int t, int r, int b, COLORREF color) {
-  TBrush brush(color);
+  TBrush brush{TColor(color)};
   dc.FillRect(TRect(l, t, r, b), brush);
 }
 

@@ -72,7 +72,7 @@ class TVictoryWn : public TWindow {
   }
   void Paint(TDC& dc, bool, TRect&) override {
     Standings.Final = Final;
-    TBrush grey(0xC0C0C0);
+    TBrush grey{TColor(0xC0C0C0)};
     dc.SelectObject(grey);
     SetBkMode(dc, TRANSPARENT);
     const TCellGrid g = VictoryWinCells(Standings, Final);
