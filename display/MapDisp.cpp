@@ -30,6 +30,8 @@ TMapDisp::TMapDisp(TWindow* parent, std::int16_t x, std::int16_t y, std::int16_t
 }
 
 TMapDisp::~TMapDisp() {
+  delete OpPictureDC;
+  delete OpPicture;
   delete Grid[0];
   delete Grid[1];
   delete ViewBitmap;
@@ -58,6 +60,17 @@ void TMapDisp::SetupWindow() {
   if (GameMap->Palette) ViewDC->SelectObject(*GameMap->Palette, false);
   ViewDC->SetBkMode(TRANSPARENT);
   for (int z = 0; z < 2; ++z) Grid[z] = new TMapGrid(dc, *Scale[z], VisCols[z], VisRows[z]);
+  if (GameMap->ImageScale == ZoomTac && GameMap->Bitmap) {
+    // Halving keeps every pair of pixels apart, and every view origin at the Tac scale is even, so the
+    // shrunk picture holds exactly what a stretch of any part of the picture would give.
+    const int w = GameMap->Bitmap->Width() / 2, h = GameMap->Bitmap->Height() / 2;
+    OpPicture = new TBitmap(dc, w, h);
+    OpPictureDC = new TMemoryDC(dc);
+    OpPictureDC->SelectObject(*OpPicture);
+    if (GameMap->Palette) OpPictureDC->SelectObject(*GameMap->Palette, false);
+    TPictureDC picture(dc, *GameMap);
+    OpPictureDC->StretchBlt(0, 0, w, h, picture, 0, 0, 2 * w, 2 * h, SRCCOPY);
+  }
 }
 
 void TMapDisp::CleanupWindow() {
@@ -73,6 +86,15 @@ int TMapDisp::ToImage(int v) const {
 
 void TMapDisp::CopyPicture(TDC& picture, int x, int y, int w, int h, int sx, int sy) {
   if (w <= 0 || h <= 0) return;
+  if (Zoom == ZoomOp && OpPictureDC && (sx % 2) == 0 && (sy % 2) == 0) {
+    const int picW = OpPicture->Width(), picH = OpPicture->Height();
+    sx /= 2;
+    sy /= 2;
+    if (sx + w > picW || sy + h > picH) ViewDC->PatBlt(x, y, w, h, BLACKNESS);
+    const int cw = std::min(w, picW - sx), ch = std::min(h, picH - sy);
+    if (cw > 0 && ch > 0) ViewDC->BitBlt(x, y, cw, ch, *OpPictureDC, sx, sy, SRCCOPY);
+    return;
+  }
   int sw = ToImage(w), sh = ToImage(h);
   // The source never reaches past the picture: what lies beyond it is black.
   const int picW = GameMap->Bitmap ? GameMap->Bitmap->Width() : 0;

@@ -77,6 +77,9 @@ class TMapDisp : public TWindow {
   TMapGrid* Grid[2] = {};
   TGameMap* GameMap;
   bool Drawn = false;
+  // The picture shrunk to the Op scale once, so that drawing at the Op zoom is a plain copy.
+  TBitmap* OpPicture = nullptr;
+  TMemoryDC* OpPictureDC = nullptr;
 
  private:
   // Picture pixels at the image scale into view pixels of the current zoom; the part of the source

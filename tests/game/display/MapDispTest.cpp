@@ -105,6 +105,21 @@ TEST_F(MapDisp, OneStepScrollMatchesAFreshDrawing) {
   }
 }
 
+// The picture shrunk once at start gives the same view as stretching the picture at each drawing.
+TEST_F(MapDisp, ShrunkPictureMatchesTheStretch) {
+  TMap* map = MakeMap(797, 642, ZoomOp);
+  ASSERT_NE(map->OpPictureDC, nullptr);
+  map->DrawMapAt({2, 6});
+  map->UpdateWindow();
+  const auto cached = ClientPixels(map);
+  TMemoryDC* dc = map->OpPictureDC;
+  map->OpPictureDC = nullptr;
+  map->DrawMapAt({2, 6});
+  map->UpdateWindow();
+  map->OpPictureDC = dc;
+  EXPECT_TRUE(cached == ClientPixels(map));
+}
+
 TEST_F(MapDisp, TallWindowAtTheOpZoomShowsBlackBelowTheMap) {
   TMap* map = MakeMap(797, 1000, ZoomOp);
   map->DrawMapAt({1, 1});
