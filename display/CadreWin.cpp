@@ -65,11 +65,4 @@ TCadreWin::~TCadreWin() {
 
 }  // namespace
 
-void ShowCadreWin(TWindow* parent) {
-  if (!CadreWin) {
-    CadreWin = new TCadreWin(parent);
-    CadreWin->Create();
-  } else {
-    CadreWin->Invalidate(true);
-  }
-}
+void ShowCadreWin(TWindow* parent) { ShowTableWin(CadreWin, parent); }

@@ -39,11 +39,7 @@ void ComputeSlotPlaces(int panelW, int areaH, std::int16_t x[4], std::int16_t y[
 }
 
 TDispArea::TDispArea(TWindow* parent, int x, int y, int w, int h) : TWindow(parent) {
-  Attr.Style = WS_CHILD | WS_VISIBLE;
-  Attr.X = x;
-  Attr.Y = y;
-  Attr.W = w;
-  Attr.H = h;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, x, y, w, h);
   ComputeSlotPlaces(SidePanelW, DispAreaH, SlotX, SlotY);
   for (int i = 0; i < 4; ++i) SlotFrame[i] = {SlotX[i] - 2, SlotY[i] - 2, SlotX[i] + 94, SlotY[i] + 107};
 }

@@ -59,14 +59,7 @@ TCellGrid ForcesWinCells() {
   return g;
 }
 
-void ShowForcesWin(TWindow* parent) {
-  if (!ForcesWin) {
-    ForcesWin = new TForcesWin(parent);
-    ForcesWin->Create();
-  } else {
-    ForcesWin->Invalidate(true);
-  }
-}
+void ShowForcesWin(TWindow* parent) { ShowTableWin(ForcesWin, parent); }
 
 void RefreshForcesWin() {
   if (ForcesWin && ForcesWin->HWindow) ForcesWin->Invalidate(true);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/sys/Types.h"
+
 // What the layout needs besides the client size.
 struct TLayoutInput {
   int ClientW = 0;
@@ -42,6 +44,16 @@ constexpr int LayoutTooNarrow = 920; // no column of hexes
 
 // The pure computation. Fields of out that come before a failing step are filled, the rest untouched.
 TLayoutResult ComputeLayout(const TLayoutInput& in, TLayout& out);
+
+// A child window's style and place in its parent's client area.
+template <typename Attr>
+void PlaceChild(Attr& attr, DWORD style, int x, int y, int w, int h) {
+  attr.Style = style;
+  attr.X = x;
+  attr.Y = y;
+  attr.W = w;
+  attr.H = h;
+}
 
 // The game's layout globals.
 inline TLayout gLayout;

@@ -1,4 +1,5 @@
 #include "display/MapDisp.h"
+#include "display/Layout.h"
 
 #include <algorithm>
 
@@ -22,11 +23,7 @@ class TPictureDC : public TMemoryDC {
 TMapDisp::TMapDisp(TWindow* parent, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, TGameMap* map,
                    std::int32_t zoom)
     : TWindow(parent), Zoom(zoom), Scale{&map->Scale[0], &map->Scale[1]}, GameMap(map) {
-  Attr.Style = WS_CHILD | WS_VISIBLE;
-  Attr.X = x;
-  Attr.Y = y;
-  Attr.W = w;
-  Attr.H = h;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, x, y, w, h);
 }
 
 TMapDisp::~TMapDisp() {

@@ -1,14 +1,11 @@
 #include "display/MapScroller.h"
+#include "display/Layout.h"
 
 #include "display/MapDisp.h"
 
 TMapScroller::TMapScroller(TMapDisp* owner, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h)
     : TWindow(owner->GetParent()), Owner(owner) {
-  Attr.Style = WS_CHILD | WS_VISIBLE | WS_DLGFRAME;
-  Attr.X = x;
-  Attr.Y = y;
-  Attr.W = w;
-  Attr.H = h;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE | WS_DLGFRAME, x, y, w, h);
 }
 
 TMapScroller::~TMapScroller() {

@@ -131,11 +131,4 @@ TProdWin::~TProdWin() {
 
 }  // namespace
 
-void ShowProdWin(TWindow* parent) {
-  if (!ProdWin) {
-    ProdWin = new TProdWin(parent);
-    ProdWin->Create();
-  } else {
-    ProdWin->Invalidate(true);
-  }
-}
+void ShowProdWin(TWindow* parent) { ShowTableWin(ProdWin, parent); }

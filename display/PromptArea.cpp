@@ -15,11 +15,7 @@ int StripY() { return TitleBarH + SideTopH + DispAreaH; }
 }  // namespace
 
 TPromptArea::TPromptArea(TWindow* parent, int x, int y, int w, int h) : TWindow(parent) {
-  Attr.Style = WS_CHILD | WS_VISIBLE;
-  Attr.X = x;
-  Attr.Y = y;
-  Attr.W = w;
-  Attr.H = h;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, x, y, w, h);
 }
 
 void TPromptArea::SetupWindow() {
@@ -39,11 +35,7 @@ void TPromptArea::SetText(const char* text) {
 
 TErrWn::TErrWn(TWindow* parent) : TWindow(parent) {
   if (ErrWn) FatalError("TErrWn", 0, 0);
-  Attr.Style = WS_CHILD | WS_VISIBLE;
-  Attr.X = MapWinW;
-  Attr.Y = StripY();
-  Attr.W = PromptW;
-  Attr.H = PromptH;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, MapWinW, StripY(), PromptW, PromptH);
 }
 
 TErrWn::~TErrWn() {

@@ -40,11 +40,4 @@ TSeaCtrlWin::~TSeaCtrlWin() {
 
 }  // namespace
 
-void ShowSeaCtrlWin(TWindow* parent) {
-  if (!SeaCtrlWin) {
-    SeaCtrlWin = new TSeaCtrlWin(parent);
-    SeaCtrlWin->Create();
-  } else {
-    SeaCtrlWin->Invalidate(true);
-  }
-}
+void ShowSeaCtrlWin(TWindow* parent) { ShowTableWin(SeaCtrlWin, parent); }

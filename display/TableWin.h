@@ -12,6 +12,17 @@
 
 class TFont;
 
+// Opens the window kept in `window`, or repaints it when it is open already.
+template <class W>
+void ShowTableWin(W*& window, TWindow* parent) {
+  if (!window) {
+    window = new W(parent);
+    window->Create();
+  } else {
+    window->Invalidate(true);
+  }
+}
+
 class TTableWin : public TCenteredWindow {
  public:
   // Column widths in average character widths of the table font; every row one line + 3 high.

@@ -70,11 +70,7 @@ std::string TerrainWnCaption(const THexPos& hex) {
 TTerrainWn::TTerrainWn(TWindow* parent, const THexPos& hex) : TWindow(parent, ""), Hex(hex) {
   if (TerrainWnExists) FatalError("terrdisp", 100, 0);
   TerrainWnExists = 1;
-  Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
-  Attr.X = MapWinW + 10;
-  Attr.Y = 280;
-  Attr.W = 155;
-  Attr.H = 182;
+  PlaceChild(Attr, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, MapWinW + 10, 280, 155, 182);
   SetFlag(wfDeleteOnClose);
   FrameMask = LoadGameBitmap("TERRDISPMASK");
   HexMaskBmp = LoadGameBitmap("THEXMASK");

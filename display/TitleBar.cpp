@@ -63,11 +63,7 @@ void RefreshCentre(TTitleBar* bar) {
 }  // namespace
 
 TTitleBar::TTitleBar(TWindow* parent, int x, int y, int w, int h) : TWindow(parent) {
-  Attr.Style = WS_CHILD | WS_VISIBLE;
-  Attr.X = x;
-  Attr.Y = y;
-  Attr.W = w;
-  Attr.H = h;
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, x, y, w, h);
 }
 
 void TTitleBar::SetupWindow() {

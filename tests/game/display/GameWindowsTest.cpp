@@ -22,33 +22,17 @@
 #include "phases/MapMarks.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/win/VirtualKeys.h"
+#include "tests/game/display/support/AppFixture.h"
 #include "tests/game/display/support/MapFixture.h"
 
 namespace {
 
-class GameWindows : public mgtest::PlatformFixture {
+class GameWindows : public mgtest::AppFixture {
  protected:
   void SetUp() override {
-    PlatformFixture::SetUp();
-    ResetModelState();
-    gMainWindow = {};
-    platform::ResourceScript rs;
-    platform::ScriptError error;
-    ASSERT_TRUE(platform::LoadResourceScript(mgtest::DataDir() / "mossgrove.rc", &rs, &error)) << error.ToString();
-    platform::InstallResourceScript(std::move(rs));
-    SetGameHost(&DisplayHost());
+    AppFixture::SetUp();
     mgtest::WriteTestMapPicture("Mossgrov.bmp");
-    Drive().Start([] {
-      platform::SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return 1; });
-      TMossGroveApp app;
-      return app.Run();
-    });
-  }
-  void TearDown() override {
-    Drive().Call([] { PostQuitMessage(0); });
-    Drive().RunUntil([] { return false; }, 50);
-    SetGameHost(nullptr);
-    PlatformFixture::TearDown();
+    StartApp();
   }
   // What the start-up sequence does for a game: the picture, the layout, the children.
   static void BuildWindows() {

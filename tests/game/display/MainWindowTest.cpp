@@ -20,54 +20,13 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Styles.h"
 #include "platform/win/ResourceScript.h"
-#include "tests/game/display/support/MapFixture.h"
+#include "tests/game/display/support/AppFixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-// Boxes answered as the test says, their texts kept.
-struct TBoxLog {
-  std::vector<std::string> Texts;
-  std::vector<int> Answers;
-};
-TBoxLog Boxes;
-int AnswerBox(HWND, const char* text, const char* caption, UINT) {
-  Boxes.Texts.push_back(std::string(caption) + ": " + text);
-  if (Boxes.Answers.empty()) return IDOK;
-  const int a = Boxes.Answers.front();
-  Boxes.Answers.erase(Boxes.Answers.begin());
-  return a;
-}
-
-class MainWindow : public mgtest::PlatformFixture {
- protected:
-  void SetUp() override {
-    PlatformFixture::SetUp();
-    ResetModelState();
-    gMainWindow = {};
-    platform::ResourceScript rs;
-    platform::ScriptError error;
-    ASSERT_TRUE(platform::LoadResourceScript(mgtest::DataDir() / "mossgrove.rc", &rs, &error)) << error.ToString();
-    platform::InstallResourceScript(std::move(rs));
-    SetGameHost(&DisplayHost());
-  }
-  void TearDown() override {
-    SetGameHost(nullptr);
-    PlatformFixture::TearDown();
-  }
-  void StartApp() {
-    Boxes = {};
-    Drive().Start([] {
-      platform::SetMessageBoxHandler(AnswerBox);
-      TMossGroveApp app;
-      return app.Run();
-    });
-  }
-  void Command(UINT id) {
-    Drive().Call([id] { MainWn->PostMessage(WM_COMMAND, id, 0); });
-    Drive().Settle();
-  }
-};
+class MainWindow : public mgtest::AppFixture {};
+using mgtest::Boxes;
 
 TEST_F(MainWindow, ExitAsksAndWritesTheIniFile) {
   StartApp();
