@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
-#include "platform/sys/Clock.h"
 #include "platform/win/Messages.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -71,6 +71,7 @@ UINT Mods() {
 }  // namespace
 
 std::unique_ptr<SdlScreen> SdlScreen::Open(const Options& o, std::string* error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -92,7 +93,10 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const Options& o, std::string* error)
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+  // Without a real display (the offscreen driver) draw in software: no GL libraries get loaded.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && std::string(driver) == "offscreen";
+  impl->renderer = offscreen ? nullptr : SDL_CreateRenderer(impl->window, -1, 0);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->renderer) {
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -126,7 +130,6 @@ bool SdlScreen::ToVirtual(int wx, int wy, int* x, int* y) const {
 }
 
 void SdlScreen::ShowAll() {
-  SDL_UpdateTexture(impl_->texture, nullptr, Pixels().Data(), Width() * 4);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(impl_->renderer, &ow, &oh);
   int f = std::max(1, std::min(ow / std::max(1, Width()), oh / std::max(1, Height())));
@@ -140,10 +143,17 @@ void SdlScreen::ShowAll() {
 
 void SdlScreen::Present() {
   if (changed_.IsEmpty() && !fullRedraw_) return;
-  std::uint64_t now = Clock::Get().IsVirtual() ? SDL_GetTicks64() : Clock::Get().NowMs();
+  std::uint64_t now = SDL_GetTicks64();
   if (!fullRedraw_ && now - lastPresentMs_ < kFrameMs) return;
-  lastPresentMs_ = now;
-  if (!fullRedraw_) {
+  Flush();
+}
+
+void SdlScreen::Flush() {
+  lastPresentMs_ = SDL_GetTicks64();
+  if (fullRedraw_) {
+    SDL_UpdateTexture(impl_->texture, nullptr, Pixels().Data(), Width() * 4);
+  } else if (!changed_.IsEmpty()) {
+    // Only the part that changed goes to the texture.
     RECT b = changed_.Bounds();
     SDL_Rect r{b.left, b.top, b.right - b.left, b.bottom - b.top};
     SDL_UpdateTexture(impl_->texture, &r, Pixels().Row(b.top) + b.left, Width() * 4);

@@ -23,6 +23,8 @@ class SdlScreen : public Screen {
   ~SdlScreen() override;
 
   void Present() override;
+  // Shows what changed now, whatever the rate.
+  void Flush();
   void PollEvents(std::vector<DesktopEvent>& out) override;
   bool NeedsPolling() const override { return true; }
 

@@ -256,15 +256,20 @@ void WaitPoint(const MessageFilter& filter) {
   q.wake.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(wait, 1)), woken);
 }
 
-BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock) {
-  auto& q = Posts();
+QueuedMessage QueuedMessage::Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock) {
   QueuedMessage m;
   m.msg.hwnd = hwnd;
-  m.msg.message = msg;
+  m.msg.message = message;
   m.msg.wParam = wParam;
   m.msg.lParam = lParam;
   m.msg.time = GetTickCount();
   m.freeBlock = freeBlock;
+  return m;
+}
+
+BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock) {
+  auto& q = Posts();
+  QueuedMessage m = QueuedMessage::Make(hwnd, msg, wParam, lParam, freeBlock);
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.posted.push_back(m);

@@ -264,12 +264,7 @@ void QueueInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     in.back().msg.lParam = lParam;
     return;
   }
-  QueuedMessage m;
-  m.msg.hwnd = hwnd;
-  m.msg.message = msg;
-  m.msg.wParam = wParam;
-  m.msg.lParam = lParam;
-  m.msg.time = GetTickCount();
+  QueuedMessage m = QueuedMessage::Make(hwnd, msg, wParam, lParam);
   m.msg.pt = WinState().mouse;
   in.push_back(m);
 }

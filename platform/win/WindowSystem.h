@@ -59,6 +59,8 @@ using FreeBlockFn = void (*)(LPARAM);
 struct QueuedMessage {
   MSG msg;
   FreeBlockFn freeBlock = nullptr;
+  // A message stamped with the time and the mouse position now.
+  static QueuedMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock = nullptr);
 };
 
 // The filter of a loop: which window (0 any; the window and its children) and which message range

@@ -47,7 +47,7 @@ TEST_F(ScreenTest, SdlScreenOpensOnTheOffscreenDriverAndClosesTheFrame) {
   ASSERT_TRUE(w->Create());
   MSG m;
   while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) DispatchMessage(&m);
-  sdl->Present();
+  sdl->Flush();
   EXPECT_TRUE(sdl->Changed().IsEmpty());
   // Closing the desktop window asks the frame to close.
   platform::SdlScreen::PushCloseRequest();

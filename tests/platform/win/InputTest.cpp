@@ -12,10 +12,6 @@ using platform::DesktopEvent;
 
 class InputTest : public mgtest::PlatformFixture {
  protected:
-  void Drain() {
-    MSG m;
-    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) DispatchMessage(&m);
-  }
   void Send(DesktopEvent::Kind kind, int x, int y, int button = 0) {
     DesktopEvent ev;
     ev.kind = kind;
@@ -24,10 +20,7 @@ class InputTest : public mgtest::PlatformFixture {
     ev.button = button;
     platform::DeliverDesktopEvent(ev);
   }
-  void Click(int x, int y) {
-    Send(DesktopEvent::Kind::ButtonDown, x, y);
-    Send(DesktopEvent::Kind::ButtonUp, x, y);
-  }
+  void Click(int x, int y) { mgtest::DesktopClick(x, y); }
   void KeyDown(UINT vk, UINT state = 0) {
     DesktopEvent ev;
     ev.kind = DesktopEvent::Kind::KeyDown;
@@ -65,7 +58,7 @@ TEST_F(InputTest, DoubleClickOnlyForClassesThatAskWithinTimeAndDistance) {
     Click(x1, 50);
     platform::Clock::Get().Advance(c.gapMs);
     Click(c.x2, 50);
-    Drain();
+    mgtest::DispatchQueued();
     UINT second = c.doubled ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
     EXPECT_EQ(Buttons(c.w), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, second, WM_LBUTTONUP}));
   }
@@ -75,7 +68,7 @@ TEST_F(InputTest, DoubleClickOnlyForClassesThatAskWithinTimeAndDistance) {
   Click(50, 50);
   Click(50, 50);
   Click(50, 50);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(Buttons(dbl), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
                                               WM_LBUTTONDOWN, WM_LBUTTONUP}));
   platform::DeleteWindowObject(dbl);
@@ -89,7 +82,7 @@ TEST_F(InputTest, CaptureTakesTheMouseWhereverItGoes) {
   ASSERT_TRUE(b->Create());
   a->SetCapture();
   Send(DesktopEvent::Kind::MouseMove, 250, 40);
-  Drain();
+  mgtest::DispatchQueued();
   ASSERT_EQ(a->Count(WM_MOUSEMOVE), 1);
   EXPECT_EQ(b->Count(WM_MOUSEMOVE), 0);
   mgtest::Seen move{};
@@ -100,7 +93,7 @@ TEST_F(InputTest, CaptureTakesTheMouseWhereverItGoes) {
   a->ReleaseCapture();
   EXPECT_EQ(a->Count(WM_CAPTURECHANGED), 1);
   Send(DesktopEvent::Kind::MouseMove, 260, 40);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(b->Count(WM_MOUSEMOVE), 1);
   platform::DeleteWindowObject(a);
   platform::DeleteWindowObject(b);
@@ -112,7 +105,7 @@ TEST_F(InputTest, DisabledWindowsTakeNoInputAndKeysGoToTheFocus) {
   auto* off = new TLogWindow(top, "off", WS_CHILD | WS_VISIBLE | WS_DISABLED, 150, 10, 100, 30);
   ASSERT_TRUE(top->Create());
   Click(160, 20);  // on the disabled child: its parent takes the click
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(off->Count(WM_LBUTTONDOWN), 0);
   EXPECT_EQ(top->Count(WM_LBUTTONDOWN), 1);
   EXPECT_EQ(SetFocus(off->HWindow), 0u) << "a disabled window cannot take the focus";
@@ -124,7 +117,7 @@ TEST_F(InputTest, DisabledWindowsTakeNoInputAndKeysGoToTheFocus) {
   text.kind = DesktopEvent::Kind::Text;
   text.text = "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\x80";  // a, e-acute, euro sign, a character 1252 lacks
   platform::DeliverDesktopEvent(text);
-  Drain();
+  mgtest::DispatchQueued();
   std::vector<WPARAM> chars;
   for (auto& s : edit->Log)
     if (s.msg == WM_CHAR) chars.push_back(s.wParam);
@@ -135,13 +128,13 @@ TEST_F(InputTest, DisabledWindowsTakeNoInputAndKeysGoToTheFocus) {
   EXPECT_EQ(GetFocus(), 0u);
   EXPECT_EQ(edit->Count(WM_KILLFOCUS), 1);
   KeyDown('X');
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(edit->Count(WM_KEYDOWN), 1);
   EXPECT_EQ(top->Count(WM_KEYDOWN), 1);
   // A disabled top-level window takes no clicks at all.
   top->EnableWindow(false);
   Click(50, 100);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(top->Count(WM_LBUTTONDOWN), 1);
   platform::DeleteWindowObject(top);
 }

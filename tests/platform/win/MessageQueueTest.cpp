@@ -22,17 +22,6 @@ class MessageQueueTest : public mgtest::PlatformFixture {
     w->SetFlag(wfDeleteOnClose);
     return w;
   }
-  // Dispatches until the queue holds nothing but timers.
-  void Drain() {
-    MSG m;
-    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) {
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(m.wParam));
-        return;
-      }
-      DispatchMessage(&m);
-    }
-  }
 };
 
 constexpr UINT kA = WM_USER + 1, kB = WM_USER + 2, kC = WM_USER + 3;
@@ -61,7 +50,7 @@ TEST_F(MessageQueueTest, PeekMessageFilters) {
   auto* child = new TLogWindow(top, "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10);
   ASSERT_TRUE(child->Create());
   TLogWindow* other = MakeTop("Other");
-  Drain();
+  mgtest::DispatchQueued();
   struct Case {
     const char* what;
     HWND filterWnd;
@@ -133,7 +122,7 @@ TEST_F(MessageQueueTest, SentMessagesRunAtOnceInsideNestedLoops) {
     return false;
   };
   PostMessage(a->HWindow, kA, 0, 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(order, (std::vector<std::string>{"loop starts", "posted message inside the loop",
                                              "sent message already handled", "loop ends"}));
   a->Destroy();
@@ -185,7 +174,7 @@ TEST_F(MessageQueueTest, TimersFireInsideAModalLoopOnTheVirtualClock) {
 TEST_F(MessageQueueTest, DelayStylePollShowsItsDrawingAndDispatchesNothing) {
   constexpr UINT kDelayTimer = 14;
   TLogWindow* main = MakeTop("Main");
-  Drain();
+  mgtest::DispatchQueued();
   PostMessage(main->HWindow, kA, 0, 0);  // input and posted work that must wait
   main->Invalidate();
   int presentsBefore = Screen().Presents();
@@ -221,7 +210,7 @@ TEST_F(MessageQueueTest, DelayStylePollShowsItsDrawingAndDispatchesNothing) {
   ClientToScreen(main->HWindow, &p);
   EXPECT_EQ(PixelAt(p.x, p.y), 0xFF0000u);
   (void)client;
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(main->Count(kA), 1);
   EXPECT_EQ(main->Count(WM_PAINT), paintsBefore + 1);
   main->Destroy();
@@ -241,14 +230,14 @@ TEST_F(MessageQueueTest, MessageToADestroyedWindowIsDroppedAndItsBlockFreed) {
   w->Hook = [&](UINT msg, WPARAM, LPARAM) { return msg == kA && ++handled; };
   DestroyWindow(h);  // deletes the object too (wfDeleteOnClose)
   EXPECT_FALSE(PostMessage(h, kB, 0, 0) == FALSE);  // posting succeeds; the message is dropped unseen
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(SendMessage(h, kA, 0, 0), 0);
 }
 
 TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {
   TLogWindow* w = MakeTop();
-  Drain();
+  mgtest::DispatchQueued();
   HWND h = w->HWindow;
   std::thread poster([h] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -269,7 +258,7 @@ TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {
 
 TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   TLogWindow* w = MakeTop();
-  Drain();
+  mgtest::DispatchQueued();
   std::thread::id handlerThread;
   w->Hook = [&](UINT msg, WPARAM, LPARAM) {
     if (msg == kB) handlerThread = std::this_thread::get_id();
@@ -306,7 +295,7 @@ TEST_F(MessageQueueTest, WindowDeletedWhileItsHandlerRunsANestedLoop) {
   };
   w->SetFlag(0);
   PostMessage(w->HWindow, kA, 0, 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(order, (std::vector<std::string>{"cleanup", "delete asked", "handler returns", "object deleted"}));
   other->Destroy();
 }

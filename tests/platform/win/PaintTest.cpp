@@ -9,10 +9,6 @@ using mgtest::TLogWindow;
 
 class PaintTest : public mgtest::PlatformFixture {
  protected:
-  void Drain() {
-    MSG m;
-    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) DispatchMessage(&m);
-  }
   void FillClient(HWND hwnd, RECT r, COLORREF c) {
     HDC dc = GetDC(hwnd);
     HBRUSH b = CreateSolidBrush(c);
@@ -29,7 +25,7 @@ TEST_F(PaintTest, ScrollWindowMovesWhatShowsAndRepaintsWhatCameFromUnderOthers) 
   cover->Background = RGB(0, 0, 0);
   ASSERT_TRUE(w->Create());
   ASSERT_TRUE(cover->Create());
-  Drain();
+  mgtest::DispatchQueued();
   FillClient(w->HWindow, RECT{0, 0, 100, 100}, RGB(255, 0, 0));  // red where it shows
   FillClient(w->HWindow, RECT{0, 50, 100, 60}, RGB(0, 0, 255));  // a blue band at y 50
   w->Log.clear();
@@ -46,7 +42,7 @@ TEST_F(PaintTest, ScrollWindowMovesWhatShowsAndRepaintsWhatCameFromUnderOthers) 
   EXPECT_FALSE(PtInRegion(rgn, 10, 40));
   EXPECT_FALSE(PtInRegion(rgn, 10, 85));
   DeleteObject(rgn);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(PixelAt(30, 10), 0xFFFFFFu) << "the strip was painted with the background";
   EXPECT_EQ(PixelAt(70, 40), 0xFFFFFFu);
   EXPECT_EQ(PixelAt(70, 5), 0x000000u) << "the cover still shows on top";
@@ -58,7 +54,7 @@ TEST_F(PaintTest, CaretInvertsItsBoxWhileShown) {
   auto* w = new TLogWindow(nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   w->Background = RGB(255, 255, 255);
   ASSERT_TRUE(w->Create());
-  Drain();
+  mgtest::DispatchQueued();
   ASSERT_TRUE(CreateCaret(w->HWindow, 0, 2, 10));
   SetCaretPos(20, 30);
   EXPECT_EQ(PixelAt(20, 30), 0xFFFFFFu) << "hidden until shown";
@@ -70,7 +66,7 @@ TEST_F(PaintTest, CaretInvertsItsBoxWhileShown) {
   EXPECT_EQ(PixelAt(20, 30), 0xFFFFFFu) << "moving takes it away from the old place";
   EXPECT_EQ(PixelAt(50, 30), 0x000000u);
   w->Invalidate();
-  Drain();  // painting hides it while it paints and shows it again
+  mgtest::DispatchQueued();  // painting hides it while it paints and shows it again
   EXPECT_EQ(PixelAt(50, 30), 0x000000u);
   HideCaret(w->HWindow);
   EXPECT_EQ(PixelAt(50, 30), 0xFFFFFFu);
@@ -86,7 +82,7 @@ TEST_F(PaintTest, ScrollBarsComeWithARangeAndSendTheirCodes) {
   TRect with = w->GetClientRect();
   EXPECT_EQ(with.Width(), before.Width() - GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_EQ(w->Count(WM_SIZE), 2) << "the client area shrank";
-  Drain();
+  mgtest::DispatchQueued();
   RECT c;
   GetClientRect(w->HWindow, &c);
   POINT top{c.right + 8, 8}, bottom{c.right + 8, c.bottom - 8}, track{c.right + 8, c.bottom - 30};
@@ -99,13 +95,7 @@ TEST_F(PaintTest, ScrollBarsComeWithARangeAndSendTheirCodes) {
   };
   for (const Case& k : {Case{top, SB_LINEUP}, Case{bottom, SB_LINEDOWN}, Case{track, SB_PAGEDOWN}}) {
     w->Log.clear();
-    platform::DesktopEvent ev;
-    ev.kind = platform::DesktopEvent::Kind::ButtonDown;
-    ev.x = k.at.x;
-    ev.y = k.at.y;
-    platform::DeliverDesktopEvent(ev);
-    ev.kind = platform::DesktopEvent::Kind::ButtonUp;
-    platform::DeliverDesktopEvent(ev);
+    mgtest::DesktopClick(k.at.x, k.at.y);
     ASSERT_GE(w->Count(WM_VSCROLL), 1);
     EXPECT_EQ(LOWORD(w->Log[0].wParam), k.code);
   }

@@ -8,6 +8,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/FrameWindow.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
 
 namespace mgtest {
 
@@ -67,5 +68,30 @@ class TLogWindow : public TWindow {
   }
   const char* GetClassName() override { return "TLogWindow"; }
 };
+
+// Dispatches what is queued now (posted, input, paint, due timers) without waiting; a quit request
+// stays queued for the caller.
+inline void DispatchQueued() {
+  MSG m;
+  while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      return;
+    }
+    DispatchMessage(&m);
+  }
+}
+
+// The desktop presses and lets go of a mouse button at a screen point.
+inline void DesktopClick(int x, int y, int button = 0) {
+  platform::DesktopEvent ev;
+  ev.kind = platform::DesktopEvent::Kind::ButtonDown;
+  ev.x = x;
+  ev.y = y;
+  ev.button = button;
+  platform::DeliverDesktopEvent(ev);
+  ev.kind = platform::DesktopEvent::Kind::ButtonUp;
+  platform::DeliverDesktopEvent(ev);
+}
 
 }  // namespace mgtest

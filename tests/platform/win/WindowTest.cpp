@@ -8,19 +8,7 @@ namespace {
 
 using mgtest::TLogWindow;
 
-class WindowTest : public mgtest::PlatformFixture {
- protected:
-  void Drain() {
-    MSG m;
-    while (platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) {
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(m.wParam));
-        return;
-      }
-      DispatchMessage(&m);
-    }
-  }
-};
+class WindowTest : public mgtest::PlatformFixture {};
 
 TEST_F(WindowTest, FramesAgreeWithAdjustWindowRectAndSystemMetrics) {
   struct Case {
@@ -166,15 +154,26 @@ class TTestApp : public TApplication {
   }
 };
 
-TEST_F(WindowTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
-  TTestApp* app = nullptr;
-  Drive().Start([&] {
-    TTestApp a;
-    app = &a;
-    int code = a.Run();
-    app = nullptr;
-    return code;
-  });
+class FrameTest : public mgtest::PlatformFixture {
+ protected:
+  // Runs the test application on the window thread; it lives until the program ends.
+  TTestApp* StartApp() {
+    Drive().Start([this] {
+      TTestApp a;
+      app_ = &a;
+      int code = a.Run();
+      app_ = nullptr;
+      return code;
+    });
+    return app_;
+  }
+
+ private:
+  TTestApp* app_ = nullptr;
+};
+
+TEST_F(FrameTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
+  TTestApp* app = StartApp();
   HWND frame = Drive().FindWindow(nullptr, "Test Frame");
   ASSERT_TRUE(frame);
   EXPECT_EQ(Drive().Focus(), app->Client->HWindow) << "the frame hands the focus to its client";
@@ -189,15 +188,8 @@ TEST_F(WindowTest, ClosingTheFrameAsksTheClientAndEndsTheRun) {
   EXPECT_EQ(Drive().ExitCode(), 0);
 }
 
-TEST_F(WindowTest, FrameCaptionDragMovesAndBorderResizes) {
-  TTestApp* app = nullptr;
-  Drive().Start([&] {
-    TTestApp a;
-    app = &a;
-    int code = a.Run();
-    app = nullptr;
-    return code;
-  });
+TEST_F(FrameTest, CaptionDragMovesAndBorderResizes) {
+  TTestApp* app = StartApp();
   HWND frame = Drive().FindWindow(nullptr, "Test Frame");
   RECT r = Drive().Rect(frame);
   EXPECT_EQ(r.left, 100);
@@ -224,17 +216,11 @@ TEST_F(WindowTest, ClickedFrameComesToTheFrontAndPaintsOverTheOther) {
   b->Background = RGB(0, 0, 255);
   ASSERT_TRUE(a->Create());
   ASSERT_TRUE(b->Create());
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(PixelAt(200, 200), 0x0000FFu) << "B was made last and lies on top";
   EXPECT_EQ(GetActiveWindow(), b->HWindow);
-  platform::DesktopEvent down;
-  down.kind = platform::DesktopEvent::Kind::ButtonDown;
-  down.x = 110;
-  down.y = 140;
-  platform::DeliverDesktopEvent(down);
-  down.kind = platform::DesktopEvent::Kind::ButtonUp;
-  platform::DeliverDesktopEvent(down);
-  Drain();
+  mgtest::DesktopClick(110, 140);
+  mgtest::DispatchQueued();
   EXPECT_EQ(GetActiveWindow(), a->HWindow);
   EXPECT_EQ(PixelAt(200, 200), 0xFF0000u);
   // Drawing through B's client DC never touches what A covers now.
@@ -254,19 +240,19 @@ TEST_F(WindowTest, PaintComesWhenNothingElseIsQueuedAndUpdateWindowIsSynchronous
   auto* w = new TLogWindow(nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   w->Background = RGB(0x80, 0x80, 0x80);
   ASSERT_TRUE(w->Create());
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(PixelAt(50, 50), 0x808080u) << "erased with the class brush";
   w->Log.clear();
   w->Invalidate();
   PostMessage(w->HWindow, WM_USER, 0, 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(w->Messages(WM_PAINT, WM_USER), (std::vector<UINT>{WM_USER, WM_PAINT, WM_ERASEBKGND}));
   w->Log.clear();
   w->InvalidateRect(TRect(0, 0, 10, 10), false);
   w->UpdateWindow();
   EXPECT_EQ(w->Count(WM_PAINT), 1);
   EXPECT_EQ(w->Count(WM_ERASEBKGND), 0);
-  Drain();
+  mgtest::DispatchQueued();
   EXPECT_EQ(w->Count(WM_PAINT), 1) << "the update region was used up";
   platform::DeleteWindowObject(w);
 }
