@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Raster.h"
+#include "platform/sys/Unsupported.h"
 
 namespace platform {
 
@@ -22,7 +23,8 @@ bool MonoTarget(HDC hdc) {
 
 HBITMAP NewBitmap(int w, int h, bool mono) {
   if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide) return 0;
-  if (static_cast<long long>(w) * h > (1LL << 28)) return 0;
+  // At most 64 M pixels (256 MB), far above any screen or picture of the game.
+  if (static_cast<long long>(w) * h > (1LL << 26)) return 0;
   return CreateBitmapFromSurface(std::make_shared<Surface>(w, h, mono));
 }
 
@@ -147,7 +149,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int w, int h) {
 }
 
 HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return 0;
+  if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
+    platform::Unsupported("CreateBitmap bits per pixel", static_cast<long long>(planes) * 100 + bitsPerPixel);
+    return 0;
+  }
   const HBITMAP bmp = platform::NewBitmap(w, h, bitsPerPixel == 1);
   if (!bmp || !bits) return bmp;
   // Rows top first: 1 bit a pixel in words of 16 bits, or 32-bit 0x00RRGGBB.

@@ -181,7 +181,7 @@ BmpError ReadBmp(const std::uint8_t* data, std::size_t size, BmpImage* out) {
     image.colors.resize(colorCount);
     const std::uint8_t* t = data + kFileHeaderSize + kInfoHeaderSize;
     for (std::size_t i = 0; i < colorCount; ++i)
-      image.colors[i] = BmpColor{t[4 * i], t[4 * i + 1], t[4 * i + 2], t[4 * i + 3]};
+      image.colors[i] = BmpColor{t[4 * i], t[4 * i + 1], t[4 * i + 2], 0};  // the fourth byte is reserved
   }
   image.bits.assign(data + start, data + start + pixelBytes);
   if (topDown) {

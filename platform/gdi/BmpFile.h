@@ -62,7 +62,7 @@ enum class BmpError {
 const char* BmpErrorText(BmpError e);
 
 // The largest width or height we read or write; the map picture is 1697 x 1698.
-constexpr int kBmpMaxSide = 16384;
+constexpr int kBmpMaxSide = 8192;
 
 BmpError ReadBmp(const std::uint8_t* data, std::size_t size, BmpImage* out);
 BmpError WriteBmp(const BmpImage& image, std::vector<std::uint8_t>* out);

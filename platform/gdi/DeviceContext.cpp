@@ -1,4 +1,5 @@
 #include "platform/gdi/DeviceContext.h"
+#include "platform/sys/Unsupported.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -266,7 +267,11 @@ COLORREF GetBkColor(HDC hdc) {
 }
 int SetBkMode(HDC hdc, int mode) {
   DeviceContext* dc = FindDC(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  if (!dc) return 0;
+  if (mode != TRANSPARENT && mode != OPAQUE) {
+    platform::Unsupported("SetBkMode", mode);
+    return 0;
+  }
   return std::exchange(dc->state.bkMode, mode);
 }
 int GetBkMode(HDC hdc) {
@@ -275,7 +280,11 @@ int GetBkMode(HDC hdc) {
 }
 int SetStretchBltMode(HDC hdc, int mode) {
   DeviceContext* dc = FindDC(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  if (!dc) return 0;
+  if (mode < BLACKONWHITE || mode > HALFTONE) {
+    platform::Unsupported("SetStretchBltMode", mode);
+    return 0;
+  }
   return std::exchange(dc->state.stretchMode, mode);
 }
 int GetStretchBltMode(HDC hdc) {
@@ -285,7 +294,11 @@ int GetStretchBltMode(HDC hdc) {
 
 int SetMapMode(HDC hdc, int mode) {
   DeviceContext* dc = FindDC(hdc);
-  if (!dc || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
+  if (!dc) return 0;
+  if (mode != MM_TEXT && mode != MM_ANISOTROPIC) {
+    platform::Unsupported("SetMapMode", mode);
+    return 0;
+  }
   const int old = dc->state.mapMode;
   dc->state.mapMode = mode;
   if (mode == MM_TEXT) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/sys/Unsupported.h"
 
 namespace platform {
 
@@ -205,7 +206,10 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) return 0;
+  if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) {
+    platform::Unsupported("CreatePen style", style);
+    return 0;
+  }
   auto p = std::make_shared<PenObject>();
   p->style = style;
   p->width = width < 0 ? 0 : width;
@@ -225,7 +229,11 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-  if (!lb || (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL)) return 0;
+  if (!lb) return 0;
+  if (lb->lbStyle != BS_SOLID && lb->lbStyle != BS_NULL) {
+    platform::Unsupported("CreateBrushIndirect style", lb->lbStyle);
+    return 0;
+  }
   auto b = std::make_shared<BrushObject>();
   b->style = lb->lbStyle;
   b->color = lb->lbColor;

@@ -1,4 +1,5 @@
 #include "platform/gdi/Raster.h"
+#include "platform/sys/Unsupported.h"
 
 #include <algorithm>
 #include <array>
@@ -110,12 +111,6 @@ SourceConvert MakeConvert(const DeviceContext& dst, const Surface& ds, const Dev
 bool Intersect(RECT* r, const RECT& with) {
   *r = Region::IntersectRects(*r, with);
   return !Region::RectEmpty(*r);
-}
-
-// A device-space scaling by the mapping mode other than 1:1.
-bool Scales(const DeviceContext& dc) {
-  return dc.state.mapMode != MM_TEXT &&
-         (dc.state.windowExt.cx != dc.state.viewportExt.cx || dc.state.windowExt.cy != dc.state.viewportExt.cy);
 }
 
 // Tells the DC's sink the bounds of what r touched within the clip.
@@ -374,7 +369,11 @@ using platform::FindDC;
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   DeviceContext* dc = FindDC(hdc);
   const unsigned idx = RopIndex(rop);
-  if (!dc || platform::RopUsesSource(idx)) return FALSE;
+  if (!dc) return FALSE;
+  if (platform::RopUsesSource(idx)) {
+    platform::Unsupported("PatBlt rop", rop);
+    return FALSE;
+  }
   platform::RopRect(*dc, dc->RectToSurface(RECT{x, y, x + w, y + h}), idx,
                     platform::RopUsesPattern(idx) ? platform::Pattern(*dc) : 0);
   return TRUE;
@@ -399,18 +398,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   return TRUE;
 }
 
+// A copy of equal sizes; StretchBlt takes it straight to the blit when the mappings keep it 1:1.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
-  DeviceContext* d = FindDC(dst);
-  const unsigned idx = RopIndex(rop);
-  if (!d) return FALSE;
-  if (!platform::RopUsesSource(idx)) return PatBlt(dst, x, y, w, h, rop);
-  DeviceContext* s = FindDC(src);
-  if (!s) return FALSE;
-  if (platform::Scales(*d) || platform::Scales(*s)) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
-  RECT r = d->RectToSurface(RECT{x, y, x + w, y + h});
-  const POINT sp = s->ToSurface(POINT{std::min(sx, sx + w), std::min(sy, sy + h)});
-  platform::BlitSurface(*d, r, *s, sp.x, sp.y, idx);
-  return TRUE;
+  return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
 }
 
 BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateBox) {

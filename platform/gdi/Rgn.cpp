@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/sys/Unsupported.h"
 
 using platform::GdiKind;
 using platform::Region;
@@ -53,7 +54,7 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
       result.Union(other);
       break;
     }
-    default: return ERROR;
+    default: platform::Unsupported("CombineRgn mode", mode); return ERROR;
   }
   d->region = result;
   return Kind(result);

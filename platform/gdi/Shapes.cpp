@@ -110,6 +110,22 @@ Spans Erode(const Spans& s) {
   return e;
 }
 
+// What Rectangle and Ellipse start from: the box in surface pixels, the pen and the brush.
+struct Shape {
+  RECT box{};
+  PenInfo pen;
+  bool filled = false;
+  Pixel fill = 0;
+};
+
+Shape StartShape(const DeviceContext& dc, int left, int top, int right, int bottom) {
+  Shape s;
+  s.box = dc.RectToSurface(RECT{left, top, right, bottom});
+  s.pen = Pen(dc);
+  s.filled = BrushPixel(dc, dc.state.brushObj.get(), &s.fill);
+  return s;
+}
+
 void FillSpan(DeviceContext& dc, int y, int l, int r, Pixel p) {
   if (l < r) FillSurfaceRect(dc, RECT{l, y, r, y + 1}, p);
 }
@@ -169,10 +185,11 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return FALSE;
-  RECT r = dc->RectToSurface(RECT{left, top, right, bottom});
-  const platform::PenInfo pen = platform::Pen(*dc);
-  Pixel fill = 0;
-  const bool filled = platform::BrushPixel(*dc, dc->state.brushObj.get(), &fill);
+  const platform::Shape shape = platform::StartShape(*dc, left, top, right, bottom);
+  const RECT r = shape.box;
+  const platform::PenInfo& pen = shape.pen;
+  const bool filled = shape.filled;
+  const Pixel fill = shape.fill;
   if (!pen.visible) {
     // Without a pen the fill covers one pixel less on the right and bottom.
     if (filled) platform::FillSurfaceRect(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1}, fill);
@@ -205,10 +222,11 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return FALSE;
-  RECT r = dc->RectToSurface(RECT{left, top, right, bottom});
-  const platform::PenInfo pen = platform::Pen(*dc);
-  Pixel fill = 0;
-  const bool filled = platform::BrushPixel(*dc, dc->state.brushObj.get(), &fill);
+  const platform::Shape shape = platform::StartShape(*dc, left, top, right, bottom);
+  RECT r = shape.box;
+  const platform::PenInfo& pen = shape.pen;
+  const bool filled = shape.filled;
+  const Pixel fill = shape.fill;
   if (!pen.visible) {
     r.right -= 1;
     r.bottom -= 1;

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Raster.h"
 #include "platform/text/TextDraw.h"
+#include "platform/sys/Unsupported.h"
 
 namespace platform {
 
@@ -89,6 +90,9 @@ void BreakWords(const std::string& para, int width, const Measure& m, std::vecto
 }  // namespace platform
 
 int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format) {
+  constexpr UINT kKnown = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_SINGLELINE |
+                          DT_EXPANDTABS | DT_NOCLIP | DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX;
+  if (format & ~kKnown) platform::Unsupported("DrawText format", format);
   platform::DeviceContext* dc = platform::FindDC(hdc);
   if (!dc || !r || (!text && len != 0)) return 0;
   auto font = platform::DcFont(*dc);

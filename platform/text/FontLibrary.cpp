@@ -177,6 +177,11 @@ std::shared_ptr<FontInstance> LoadFontInstance(const LOGFONT& lf, std::string* e
   const bool bold = lf.lfWeight >= FW_SEMIBOLD, italic = lf.lfItalic != 0;
   FaceFile ff;
   if (!FindFaceFile(family, bold, italic, &ff, error)) return nullptr;
+  // One loaded face per size: fonts made again and again (dialogs, trial fonts) share it.
+  static std::map<std::tuple<std::string, int, LONG, LONG, BYTE, BYTE, BYTE>, std::shared_ptr<FontInstance>> loaded;
+  const auto key = std::make_tuple(ff.file, ff.index, lf.lfHeight, lf.lfWidth, lf.lfUnderline, lf.lfStrikeOut,
+                                   lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet);
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
 
   // GDI's sizes from the face's Windows metrics: a positive height is the cell (ascent + descent),
   // a negative one the character height (the em).
@@ -229,6 +234,7 @@ std::shared_ptr<FontInstance> LoadFontInstance(const LOGFONT& lf, std::string* e
   auto inst = std::make_shared<FontInstance>(std::move(impl));
   inst->metrics_ = tm;
   inst->family_ = family;
+  loaded.emplace(key, inst);
   return inst;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/text/FontObject.h"
 #include "platform/text/TextDraw.h"
+#include "platform/sys/Unsupported.h"
 
 namespace platform {
 
@@ -136,6 +137,9 @@ using platform::FindDC;
 
 HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return 0;
+  // Turned text is not drawn; the game never asks for it.
+  if (lf->lfEscapement != 0 || lf->lfOrientation != 0)
+    platform::Unsupported("CreateFont escapement", lf->lfEscapement ? lf->lfEscapement : lf->lfOrientation);
   auto f = std::make_shared<platform::FontObject>();
   f->request = *lf;
   f->request.lfFaceName[LF_FACESIZE - 1] = '\0';
@@ -204,6 +208,7 @@ int GetTextFace(HDC hdc, int size, char* out) {
 }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
+  if (align & ~(TA_UPDATECP | TA_CENTER | TA_BASELINE)) platform::Unsupported("SetTextAlign", align);
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return GDI_ERROR;
   return std::exchange(dc->state.textAlign, align);
@@ -221,6 +226,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int len) {
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, UINT len, const int* dx) {
+  if (options & ~(ETO_OPAQUE | ETO_CLIPPED)) platform::Unsupported("ExtTextOut options", options);
   DeviceContext* dc = FindDC(hdc);
   if (!dc || (!text && len > 0) || len > 0x7FFFFFFF) return FALSE;
   return platform::DrawTextRun(*dc, x, y, options, rect, text, static_cast<int>(len), dx, dc->state.textAlign)

@@ -44,6 +44,16 @@ TEST(DcTest, NewMemoryDcDefaults) {
   EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
 }
 
+// Values the game never uses report themselves by name: debug builds stop, release builds fail the call.
+TEST(DcTest, UnsupportedValuesNameTheCall) {
+  Canvas c(4, 4);
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(CreatePen(2, 1, 0), 0u), "CreatePen style");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(SetBkMode(c.dc, 7), 0), "SetBkMode");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(SetStretchBltMode(c.dc, 9), 0), "SetStretchBltMode");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(CreateBitmap(2, 2, 1, 8, nullptr), 0u), "CreateBitmap");
+  EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
+}
+
 TEST(DcTest, SaveAndRestoreDc) {
   Canvas c(4, 4);
   HPEN red = CreatePen(PS_SOLID, 1, 0x0000FF);

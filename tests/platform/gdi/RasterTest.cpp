@@ -90,7 +90,8 @@ TEST(RasterTest, PatBltTakesNoSource) {
   EXPECT_EQ(c.At(1, 1), 0x007FFFu);
   EXPECT_TRUE(PatBlt(c.dc, 0, 0, 8, 4, WHITENESS));
   EXPECT_EQ(c.Count(RECT{0, 0, 8, 4}, 0xFFFFFF), 32);
-  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 8, 4, SRCCOPY)) << "a code that needs a source";
+  // A code that needs a source is a caller's mistake: debug builds stop on it.
+  EXPECT_DEBUG_DEATH(EXPECT_FALSE(PatBlt(c.dc, 0, 0, 8, 4, SRCCOPY)), "PatBlt rop");
   SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(brush);
 }

@@ -287,7 +287,7 @@ TEST(ShapesTest, AnisotropicMappingScalesShapesAndPoints) {
   POINT p{7, 9};
   LPtoDP(cv.dc, &p, 1);
   EXPECT_EQ(p, (POINT{7, 9}));
-  EXPECT_FALSE(SetMapMode(cv.dc, 3)) << "a mode we do not have";
+  EXPECT_DEBUG_DEATH(EXPECT_FALSE(SetMapMode(cv.dc, 3)), "SetMapMode");
 }
 
 }  // namespace
