@@ -21,6 +21,7 @@ class TControl : public TWindow {
 
   bool IsFromResource() const { return FromResource; }
   HFONT GetFont() const;
+  bool HasOwnFont() const { return Font != 0; }
   void SetFont(HFONT font, bool redraw = true);
   // The text as the control keeps it (the window's text, or the title before it has one).
   std::string GetText() const;

@@ -3,30 +3,12 @@
 #include <map>
 #include <utility>
 
-#if __has_include("platform/text/Text.h")
 #include "platform/text/Text.h"
-#define MG_HAVE_TEXT 1
-#endif
 #include "platform/win/ClassicLook.h"
 #include "platform/win/Menu.h"
 
 namespace platform {
 
-#ifndef MG_HAVE_TEXT
-// Until the text layer is merged: fixed 6 x 13 cells, nothing drawn.
-namespace {
-struct TEXTMETRIC {
-  int tmHeight = 13, tmAscent = 10, tmExternalLeading = 0;
-};
-void GetTextMetrics(HDC, TEXTMETRIC*) {}
-void GetTextExtentPoint32(HDC, const char*, int n, SIZE* s) { *s = SIZE{6 * n, 13}; }
-void TextOut(HDC, int, int, const char*, int) {}
-HFONT CreateFont(int, int, int, int, int, int, int, int, int, int, int, int, int, const char*) {
-  return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-}
-constexpr int FW_NORMAL = 400, ANSI_CHARSET = 0, VARIABLE_PITCH = 2, FF_SWISS = 0x20;
-}  // namespace
-#endif
 
 namespace {
 

@@ -205,19 +205,26 @@ bool TDialog::Create() {
   DWORD ex = Template.ExStyle;
   if (Template.Style & DS_MODALFRAME) ex |= WS_EX_DLGMODALFRAME;
   RECT client{0, 0, platform::DialogXToPixels(Template.Cx, Units), platform::DialogYToPixels(Template.Cy, Units)};
+  if (PixelClient.cx > 0) client = RECT{0, 0, PixelClient.cx, PixelClient.cy};
   RECT outer = client;
   AdjustWindowRectEx(&outer, style, FALSE, ex);
   int w = outer.right - outer.left, h = outer.bottom - outer.top;
   int x, y;
   platform::Screen* screen = platform::GetScreen();
   int sw = screen ? screen->Width() : 1280, sh = screen ? screen->Height() : 1024;
-  if (Template.Style & DS_CENTER) {
+  HWND owner = Owner();
+  RECT ownerRect{0, 0, sw, sh};
+  if (owner) ::GetWindowRect(platform::TopLevelOf(owner), &ownerRect);
+  if (CenterOnOwner) {
+    x = (ownerRect.left + ownerRect.right - w) / 2;
+    y = (ownerRect.top + ownerRect.bottom - h) / 2;
+  } else if (Template.Style & DS_CENTER) {
     x = (sw - w) / 2;
     y = (sh - h) / 2;
   } else {
     // Relative to the owner's client area, as the classic dialog manager places them.
     POINT origin{0, 0};
-    if (Parent && Parent->HWindow) ::ClientToScreen(Parent->HWindow, &origin);
+    if (owner) ::ClientToScreen(owner, &origin);
     x = origin.x + platform::DialogXToPixels(Template.X, Units) + outer.left;
     y = origin.y + platform::DialogYToPixels(Template.Y, Units) + outer.top;
   }
@@ -236,7 +243,25 @@ bool TDialog::Create() {
   Attr.H = h;
   Title = Template.Caption;
   SetBkgndColor(platform::kFace);
-  return TWindow::Create();
+  if (!OwnerHandle || Parent) return TWindow::Create();
+  // Owned by a window given by handle only: made here, as TWindow::Create would with that owner.
+  WNDCLASS wc;
+  wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+  GetWindowClass(wc);
+  platform::CreateParams p;
+  p.object = this;
+  p.parent = ::IsWindow(OwnerHandle) ? platform::TopLevelOf(OwnerHandle) : 0;
+  p.style = Attr.Style;
+  p.exStyle = Attr.ExStyle;
+  p.x = Attr.X;
+  p.y = Attr.Y;
+  p.w = Attr.W;
+  p.h = Attr.H;
+  p.text = Title.c_str();
+  p.className = GetClassName();
+  p.classStyle = wc.style;
+  p.background = wc.hbrBackground;
+  return platform::CreateWindowRecord(p) != 0;
 }
 
 void TDialog::CreateControls() {
@@ -263,6 +288,9 @@ void TDialog::CreateControls() {
     obj->SetFont(Font, false);
     obj->Create();
   }
+  // Controls the dialog makes itself in code draw in its font too.
+  for (TWindow* child : Children())
+    if (auto* ctl = dynamic_cast<TControl*>(child); ctl && !ctl->HasOwnFont()) ctl->SetFont(Font, false);
 }
 
 LRESULT TDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -379,6 +407,11 @@ int TDialog::GetDefaultId() const {
   return 0;
 }
 
+HWND TDialog::Owner() const {
+  if (OwnerHandle && ::IsWindow(OwnerHandle)) return OwnerHandle;
+  return Parent && Parent->HWindow ? Parent->HWindow : 0;
+}
+
 LRESULT TDialog::SendDlgItemMessage(int id, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::SendDlgItemMessage(HWindow, id, msg, wParam, lParam);
 }
@@ -388,17 +421,29 @@ int TDialog::Execute() {
   Modal = true;
   Ended = false;
   Result = IDCANCEL;
-  HWND owner = Parent && Parent->HWindow ? platform::TopLevelOf(Parent->HWindow) : 0;
-  bool disabledOwner = owner && ::IsWindowEnabled(owner);
-  if (disabledOwner) ::EnableWindow(owner, FALSE);
+  HWND owner = Owner() ? platform::TopLevelOf(Owner()) : 0;
+  // The owner, or for a task-modal box every window, takes no input while the dialog runs.
+  std::vector<HWND> disabled;
+  if (TaskModal || !owner) {
+    if (TaskModal)
+      for (HWND h : platform::WinState().topLevels)
+        if (::IsWindowEnabled(h) && ::IsWindowVisible(h)) disabled.push_back(h);
+  } else if (::IsWindowEnabled(owner)) {
+    disabled.push_back(owner);
+  }
+  for (HWND h : disabled) ::EnableWindow(h, FALSE);
+  auto enableAgain = [&] {
+    for (HWND h : disabled)
+      if (::IsWindow(h)) ::EnableWindow(h, TRUE);
+  };
   if (!Create()) {
-    if (disabledOwner) ::EnableWindow(owner, TRUE);
+    enableAgain();
     Modal = false;
     return -1;
   }
   HWND self = HWindow;
   RunDialogLoop([&] { return Ended || !::IsWindow(self); });
-  if (disabledOwner) ::EnableWindow(owner, TRUE);
+  enableAgain();
   if (::IsWindow(self)) ::DestroyWindow(self);
   if (owner && ::IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(owner);
   Modal = false;
@@ -420,8 +465,7 @@ class TProcDialog : public TDialog {
   // Without a handler the framework's defaults would end the dialog: a raw procedure decides.
   LRESULT EvCommand(UINT, HWND, UINT) override { return 0; }
   void EvClose() override { Proc(HWindow, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
-  void SetOwner(HWND owner) { Owner = owner; }
-  HWND Owner = 0;
+  void SetOwnerHandle(HWND owner) { OwnerHandle = owner; }
 
  private:
   DLGPROC Proc;
@@ -430,13 +474,9 @@ class TProcDialog : public TDialog {
 
 std::intptr_t RunProcDialog(TResId id, HWND owner, DLGPROC proc, LPARAM param) {
   if (!proc) return -1;
-  TWindow* ownerObj = owner ? TWindow::FromHandle(owner) : nullptr;
   auto* d = new TProcDialog(id, proc, param);
-  if (ownerObj) {
-    d->Parent = ownerObj;  // placed and made modal over the owner, not one of its children
-  }
+  d->SetOwnerHandle(owner);
   int r = d->Execute();
-  d->Parent = nullptr;
   platform::DeleteWindowObject(d);
   return r;
 }

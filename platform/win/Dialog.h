@@ -54,12 +54,22 @@ class TDialog : public TWindow {
   const platform::DialogBaseUnits& GetBaseUnits() const { return Units; }
   // The id of the default push button, 0 when there is none.
   int GetDefaultId() const;
+  // The window the dialog belongs to: its owner by handle, else its parent's window.
+  HWND Owner() const;
 
  protected:
   // Makes the template's controls (binding the control objects made with their resource id).
   void CreateControls();
   // Before SetupWindow of a raw dialog procedure.
   virtual void InitDialog() { SetupWindow(); }
+
+  // Set by dialogs laid out in pixels (message boxes, file dialogs): the client size, and whether the
+  // dialog centres on its owner.
+  SIZE PixelClient{0, 0};
+  bool CenterOnOwner = false;
+  // An owner given by handle (a box or raw dialog over any window), and a box that holds every window.
+  HWND OwnerHandle = 0;
+  bool TaskModal = false;
 
   platform::DialogTemplate Template;
   bool Found = false;

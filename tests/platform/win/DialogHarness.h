@@ -39,6 +39,7 @@ class DialogHarness {
     });
   }
   ~DialogHarness() {
+    AutoSettle() = true;
     platform::SetWaitHook(nullptr);
     platform::ResetWindowSystem();
     platform::SetScreen(nullptr);
@@ -88,7 +89,12 @@ class DialogHarness {
   }
   static void Deliver(const platform::DesktopEvent& e) {
     platform::DeliverDesktopEvent(e);
-    Settle();
+    if (AutoSettle()) Settle();
+  }
+  // Off where a loop that filters its own input (the menu loop) must see the events itself.
+  static bool& AutoSettle() {
+    static bool on = true;
+    return on;
   }
   // A left click at a screen point.
   static void Click(POINT screen) {
@@ -116,6 +122,29 @@ class DialogHarness {
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
+  }
+
+  // An outer loop for tests that open no modal dialog themselves: runs the steps to the last.
+  void RunSteps() {
+    platform::MessageFilter all;
+    while (StepsLeft()) {
+      Settle();
+      if (!platform::HasPendingMessage(all)) platform::WaitPoint(all);
+    }
+    Settle();
+  }
+  // Alt + key, as a menu is opened from the keyboard.
+  static void AltKey(UINT vk) {
+    platform::DesktopEvent e;
+    e.kind = platform::DesktopEvent::Kind::KeyDown;
+    e.vk = VK_MENU;
+    Deliver(e);
+    e.vk = vk;
+    Deliver(e);
+    e.kind = platform::DesktopEvent::Kind::KeyUp;
+    Deliver(e);
+    e.vk = VK_MENU;
+    Deliver(e);
   }
 
   MemoryScreen& Screen() { return screen_; }
