@@ -145,6 +145,7 @@ LoadResult ReadHexMapData(HFILE saveFile) {
     LoadResult check = CheckHexArray(staged->Hex);
     if (!check.Ok()) return check;
   } else {
+    DiscardSavedImage();
     HFILE file = _lopen(TerrainFile, OF_READ);
     if (file == HFILE_ERROR) return LoadFail(4, "Cannot open %s", TerrainFile);
     TMapTerrain terrain(POINT{MapCols, MapRows});

@@ -103,6 +103,40 @@ void CopyTextField(char* to, const char* from, std::size_t size) {
   std::memset(to + n, 0, size - n);
 }
 
+// Each header field beside the global it mirrors, for both directions. The game step and the game id
+// are not here: the step is saved from GameStep but read back into ResumeStep, and the id is text.
+template <class Header, class Visit>
+void ForEachHeaderGlobal(Header& h, Visit visit) {
+  visit(h.PlayMode, PlayMode);
+  visit(h.LocalSide, LocalSide);
+  visit(h.PhasingSide, PhasingSide);
+  visit(h.TurnFirstSide, TurnFirstSide);
+  visit(h.DeployFirstSide, DeployFirstSide);
+  visit(h.PlayerTurnsDone, PlayerTurnsDone);
+  visit(h.PhaseModeArg, PhaseModeArg);
+  visit(h.MoveFileStep, RecvMoveFileStep);
+  visit(h.MoveFileFlag, PBEMPerforming);
+  visit(h.Date, CurDate);
+  visit(h.Season, Season);
+  visit(h.SeasonYear, SeasonYear);
+  visit(h.ScenSeason, ScenSeason);
+  visit(h.ScenYear, ScenYear);
+  visit(h.Campaign, Campaign);
+  visit(h.TurnNumber, TurnNumber);
+  visit(h.Weather, Weather);
+  visit(h.VerifyEndPhase, VerifyEndPhase);
+  visit(h.VerifyUnsupportedAttacks, VerifyUnsupportedAttacks);
+  visit(h.AutoSaveGame, AutoSaveGame);
+  visit(h.ShowOwnership, ShowOwnership);
+  visit(h.MoveFileFormat, MoveFileFormat);
+  visit(h.AutoFireSelect, AutoFireSelect);
+}
+
+template <class To, class From>
+void Assign(To& to, const From& from) {
+  to = static_cast<To>(from);
+}
+
 }  // namespace
 
 LoadResult LoadGameHeader(HFILE file) {
@@ -127,34 +161,12 @@ LoadResult LoadGameHeader(HFILE file) {
   if (!r.Ok()) return r;
 
   SaveHeader = header;
-  CopyTextField(GameId, header.GameId, GameIdLen);
   CopyTextField(SaveHeader.GameId, header.GameId, GameIdLen);
-  PlayMode = static_cast<std::uint16_t>(header.PlayMode);
-  LocalSide = header.LocalSide;
+  CopyTextField(GameId, header.GameId, GameIdLen);
+  ForEachHeaderGlobal(header, [](const auto& field, auto& global) { Assign(global, field); });
   OtherSide = static_cast<std::int16_t>(!LocalSide);
-  PhasingSide = header.PhasingSide;
   NonPhasingSide = static_cast<std::int16_t>(!PhasingSide);
   ResumeStep = header.GameStep;
-  TurnFirstSide = header.TurnFirstSide;
-  DeployFirstSide = header.DeployFirstSide;
-  PlayerTurnsDone = header.PlayerTurnsDone;
-  PhaseModeArg = header.PhaseModeArg;
-  RecvMoveFileStep = header.MoveFileStep;
-  PBEMPerforming = header.MoveFileFlag;
-  CurDate = header.Date;
-  Season = header.Season;
-  SeasonYear = header.SeasonYear;
-  ScenSeason = header.ScenSeason;
-  ScenYear = header.ScenYear;
-  Campaign = header.Campaign;
-  TurnNumber = header.TurnNumber;
-  Weather = header.Weather;
-  VerifyEndPhase = header.VerifyEndPhase;
-  VerifyUnsupportedAttacks = header.VerifyUnsupportedAttacks;
-  AutoSaveGame = header.AutoSaveGame;
-  ShowOwnership = header.ShowOwnership;
-  MoveFileFormat = header.MoveFileFormat;
-  AutoFireSelect = header.AutoFireSelect;
   char name[NameLen];
   std::memcpy(name, bytes.data() + SaveNameOffset, NameLen);
   CopyTextField(OpponentName, name, NameLen);
@@ -181,33 +193,12 @@ bool ReadSavedBlock(HFILE file, std::uint8_t* buffer, std::size_t n) {
   return true;
 }
 
+void DiscardSavedImage() { gImage = SavedImage{}; }
+
 void BuildSaveHeader() {
-  TSaveHeader& h = SaveHeader;
-  CopyTextField(h.GameId, GameId, GameIdLen);
-  h.PlayMode = static_cast<std::int16_t>(PlayMode);
-  h.LocalSide = LocalSide;
-  h.PhasingSide = PhasingSide;
-  h.GameStep = GameStep;
-  h.TurnFirstSide = TurnFirstSide;
-  h.DeployFirstSide = DeployFirstSide;
-  h.PlayerTurnsDone = PlayerTurnsDone;
-  h.PhaseModeArg = PhaseModeArg;
-  h.MoveFileStep = RecvMoveFileStep;
-  h.MoveFileFlag = PBEMPerforming;
-  h.Date = CurDate;
-  h.Season = Season;
-  h.SeasonYear = SeasonYear;
-  h.ScenSeason = ScenSeason;
-  h.ScenYear = ScenYear;
-  h.Campaign = Campaign;
-  h.TurnNumber = TurnNumber;
-  h.Weather = Weather;
-  h.VerifyEndPhase = VerifyEndPhase;
-  h.VerifyUnsupportedAttacks = VerifyUnsupportedAttacks;
-  h.AutoSaveGame = AutoSaveGame;
-  h.ShowOwnership = ShowOwnership;
-  h.MoveFileFormat = MoveFileFormat;
-  h.AutoFireSelect = AutoFireSelect;
+  CopyTextField(SaveHeader.GameId, GameId, GameIdLen);
+  ForEachHeaderGlobal(SaveHeader, [](auto& field, const auto& global) { Assign(field, global); });
+  SaveHeader.GameStep = GameStep;
 }
 
 void EncodeSavedGame(std::uint8_t (&image)[SaveGameSize]) {

@@ -29,6 +29,8 @@ LoadResult LoadGameHeader(HFILE file);
 // n bytes of the saved game after the part last taken: from what LoadGameHeader read of this file, or
 // straight from the file when it read none. False when fewer are there.
 bool ReadSavedBlock(HFILE file, std::uint8_t* buffer, std::size_t n);
+// Forgets what LoadGameHeader read, so a later file of the same handle number is read from the file.
+void DiscardSavedImage();
 
 void BuildSaveHeader();
 // The whole file into SaveFileHandle, which is closed and set to -1 whatever happens. False, with

@@ -154,6 +154,10 @@ LoadResult InitUnitData(HFILE saveFile) {
       }
     for (int z = 0; z <= ExitZoneCount; ++z) ExitZones[z] = st->Zones[z];
     for (int c = 0; c <= CityCount; ++c) PortUses[c] = st->Ports[c];
+    // The saved game holds no hexside counts: a resumed turn starts them again from zero.
+    for (auto& column : HexsideCounts)
+      for (auto& cell : column)
+        for (auto& count : cell) count = 0;
   } else {
     HFILE file = _lopen(UnitDataFile, OF_READ);
     if (file == HFILE_ERROR) return LoadFail(13, "Cannot open %s", UnitDataFile);

@@ -141,6 +141,7 @@ TEST_F(HexMapTest, BadTerrainFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(HexArray[3][3].Control, 1) << c.What;
   }
   std::remove(TerrainFile);
+  WithoutInstalledData();
   EXPECT_EQ(ReadHexMapData(HFILE_ERROR).Code, 4);
   EXPECT_EQ(HexArray[3][3].Control, 1);
 }

@@ -11,6 +11,8 @@
 #include "model/FieldCodec.h"
 #include "model/HexRec.h"
 #include "model/HexStack.h"
+#include "model/MapTerrain.h"
+#include "model/SaveGame.h"
 #include "model/SaveHeader.h"
 #include "model/SideRec.h"
 #include "model/UnitRec.h"
@@ -113,6 +115,22 @@ TEST(Layout, ArraysOfTheSavedGame) {
   EXPECT_EQ((FileSize<TExitZoneRec[24]>()), 384u);
   EXPECT_EQ((FileSize<std::uint8_t[29][27][2]>()), 1566u);
   EXPECT_EQ((FileSize<std::int16_t[89]>()), 178u);
+}
+
+TEST(Layout, SavedGameAndDataFiles) {
+  // Each part of the saved game starts where the one before it ends.
+  EXPECT_EQ(SaveHeaderOffset, FileSize<std::uint32_t>());
+  EXPECT_EQ(SaveNameOffset, SaveHeaderOffset + FileSize<TSaveHeader>());
+  EXPECT_EQ(SaveHexArrayOffset, SaveNameOffset + 80);
+  EXPECT_EQ(SaveUnitsOffset, SaveHexArrayOffset + FileSize<THexRec[29][27]>());
+  EXPECT_EQ(SaveSideInfoOffset, SaveUnitsOffset + FileSize<TUnitRec[2][80]>());
+  EXPECT_EQ(SaveHexStacksOffset, SaveSideInfoOffset + FileSize<TSideRec[2]>());
+  EXPECT_EQ(SaveExitZonesOffset, SaveHexStacksOffset + FileSize<THexStack[29][27]>());
+  EXPECT_EQ(SaveSupplyMapOffset, SaveExitZonesOffset + FileSize<TExitZoneRec[24]>());
+  EXPECT_EQ(SavePortUsesOffset, SaveSupplyMapOffset + FileSize<std::uint8_t[29][27][2]>());
+  EXPECT_EQ(SaveGameSize, SavePortUsesOffset + FileSize<std::int16_t[89]>());
+  EXPECT_EQ(SaveGameSize, 76770u);
+  EXPECT_EQ((FileSize<TTerrainCell[29][27]>()), 14094u);
 }
 
 TEST(Layout, LittleEndianAndSignedWords) {

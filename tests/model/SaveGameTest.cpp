@@ -8,6 +8,7 @@
 
 #include "model/HexEntry.h"
 #include "model/HexMap.h"
+#include "model/MapTables.h"
 #include "model/SaveGame.h"
 #include "model/UnitData.h"
 #include "platform/sys/FileIo.h"
@@ -91,6 +92,18 @@ TEST_F(SaveGameTest, NewGameSavedAndResumedByteForByte) {
   EXPECT_EQ(HexArray[5][5].Battle, 1);
   GameStep = ResumeStep;
   EXPECT_EQ(Save("again.mg"), first);
+}
+
+TEST_F(SaveGameTest, ResumeGetsTheFixedPatchesAgain) {
+  NewGame();
+  HexArray[2][15].BaseTerrain = HexArray[2][15].Terrain = TerrainForest;
+  HexArray[16][10].City = 0;
+  HexArray[5][16].Country = CountryUSSR;
+  Save();
+  ASSERT_EQ(Resume(), 0);
+  EXPECT_EQ(HexArray[2][15].BaseTerrain, TerrainClear | TerrainRail);
+  EXPECT_EQ(HexArray[16][10].City, CityMoscow);
+  EXPECT_EQ(HexArray[5][16].Country, CountryRomania);
 }
 
 TEST_F(SaveGameTest, UnusedBytesAreZero) {

@@ -239,6 +239,7 @@ TEST_F(ScenarioTest, BadScenarioFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Units[SideSoviet][Extra[SideSoviet][UnitInfantry]].Status, StatusInitial) << c.What;
   }
   std::filesystem::remove("ScenData/Sum43.DAT");
+  WithoutInstalledData();
   EXPECT_EQ(LoadScenario().Code, 1);
 }
 

@@ -73,6 +73,7 @@ TEST_F(UnitDataTest, UnitsBeyondTheCountAreNotJudged) {
 }
 
 TEST_F(UnitDataTest, MissingOrShortFile) {
+  WithoutInstalledData();
   EXPECT_EQ(InitUnitData(HFILE_ERROR).Code, 13);
   auto bytes = UnitFile().Bytes();
   bytes.pop_back();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ class ModelTest : public testing::Test {
     SetMapBounds(MapCols, MapRows);
   }
   ~ModelTest() override { ResetModelState(); }
+  // Files missing from the working folder are then missing: the built data files are not looked up.
+  static void WithoutInstalledData() { unsetenv("MOSSGROVE_DATA_DIR"); }
   RecordingHost host;
 };
 
