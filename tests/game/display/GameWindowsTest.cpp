@@ -99,6 +99,33 @@ TEST_F(GameWindows, MainWindowOfAGameAtBothScales) {
   SaveScreen("display", "main-window-op");
 }
 
+// The blink timer runs only while a unit blinks: an idle one would shorten every later pause.
+TEST_F(GameWindows, BlinkTimerOnlyWhileAUnitBlinks) {
+  auto timerOn = [this] { return Drive().Get([] { return gBlink.BlinkTimerOn; }); };
+  Drive().Call([] {
+    BuildWindows();
+    PlaceUnits();
+    MapWn->DrawMapAt({3, 2});
+    StartBlinkUnitOnMap(&Units[1][2], false);
+  });
+  EXPECT_TRUE(timerOn());
+  Drive().Advance(600);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(BlinkShown); }), 0);  // shown 500 ms, then black
+  Drive().Call([] { StopBlinkUnitOnMap(); });
+  EXPECT_FALSE(timerOn());
+  static TUnitRec offMap;
+  Drive().Call([] { StartBlinkUnitOnMap(&offMap, false); });
+  EXPECT_FALSE(timerOn());
+  // A unit that leaves its hex stops blinking at the next tick.
+  Drive().Call([] {
+    StartBlinkUnitOnMap(&Units[1][2], true);
+    Units[1][2].Hex = {9, 9};
+  });
+  Drive().Advance(150);
+  EXPECT_FALSE(timerOn());
+  EXPECT_EQ(Drive().Get([] { return BlinkUnit; }), nullptr);
+}
+
 TEST_F(GameWindows, InformationWindows) {
   Drive().Call([] {
     BuildWindows();

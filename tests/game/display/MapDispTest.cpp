@@ -135,6 +135,49 @@ TEST_F(MapDisp, TallWindowAtTheOpZoomShowsBlackBelowTheMap) {
   SaveScreen("display", "map-op-tall-window");
 }
 
+TEST_F(MapDisp, OverviewClickDragAndDoubleClick) {
+  TMap* map = MakeMap(797, 642);
+  map->CreateScroller(797, 0, 118, 110);
+  map->DrawMapAt({1, 1});
+  TMapScroller* s = map->Scroller;
+  auto toOverview = [&](int px, int py) {
+    return TPoint(px * s->ClientSize.cx / GameMap->ImageW, py * s->ClientSize.cy / GameMap->ImageH);
+  };
+  // A click inside hex (20, 20) centres the map there.
+  s->EvLButtonDown(0, toOverview(19 * 60 + 38, 19 * 64 + 32 + 32));
+  EXPECT_EQ(map->TopLeft, (THexPos{13, 15}));
+  // Near the south-east corner: the map's last first hex.
+  s->EvLButtonDown(0, TPoint(s->ClientSize.cx - 1, s->ClientSize.cy - 1));
+  EXPECT_EQ(map->TopLeft, (THexPos{map->MaxFirstCol[ZoomTac], map->MaxFirstRow[ZoomTac]}));
+  // A drag past the edge stops the rectangle there, its size kept; the map follows on release.
+  map->DrawMapAt({1, 1});
+  const TRect before = s->ViewRect;
+  const TPoint grab(before.left + 2, before.top + 2);
+  s->EvLButtonDown(0, grab);
+  EXPECT_TRUE(s->Dragging);
+  map->HandleKey(VK_DOWN);  // keys during a drag are dropped
+  EXPECT_EQ(map->TopLeft, (THexPos{1, 1}));
+  s->EvMouseMove(0, TPoint(grab.x + 500, grab.y + 500));
+  EXPECT_EQ(s->ViewRect.right, s->ClientSize.cx);
+  EXPECT_EQ(s->ViewRect.bottom, s->ClientSize.cy);
+  EXPECT_EQ(s->ViewRect.Width(), before.Width());
+  s->EvLButtonUp(0, TPoint(grab.x + 500, grab.y + 500));
+  EXPECT_FALSE(s->Dragging);
+  // The hex under the rectangle's corner: the overview's scale leaves it within a column of the end.
+  EXPECT_GE(map->TopLeft.Col, map->MaxFirstCol[ZoomTac] - 1);
+  EXPECT_EQ(map->TopLeft.Row, map->MaxFirstRow[ZoomTac]);
+  // A drag that ends on the same first hex leaves the map where it was.
+  map->DrawMapAt({5, 5});
+  const TRect at5 = s->ViewRect;
+  s->EvLButtonDown(0, TPoint(at5.left + 1, at5.top + 1));
+  s->EvLButtonUp(0, TPoint(at5.left + 1, at5.top + 1));
+  EXPECT_EQ(map->TopLeft, (THexPos{5, 5}));
+  // A double click switches the zoom and brings the clicked area into view.
+  s->EvLButtonDblClk(0, toOverview(19 * 60 + 38, 19 * 64 + 64));
+  EXPECT_EQ(map->Zoom, ZoomOp);
+  EXPECT_TRUE(map->IsHexInView({20, 20}));
+}
+
 TEST_F(MapDisp, ScreenshotsAtBothScales) {
   TMap* map = MakeMap(797, 834);
   map->CreateScroller(797, 0, 118, 110);
