@@ -5,6 +5,7 @@
 // Usage: mg_make_map <source folder> <output file>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <libimagequant.h>
 
 #include <cmath>
@@ -411,5 +412,8 @@ int main(int argc, char** argv) {
   liq_attr_destroy(attr);
   platform::BmpError e = platform::SaveBmpFile(argv[2], bmp);
   if (e != platform::BmpError::None) FailTool(std::string(argv[2]) + ": " + platform::BmpErrorText(e));
+  // Let go of the font caches cairo and fontconfig keep, so a leak checker sees a clean exit.
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
