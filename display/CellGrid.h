@@ -5,6 +5,7 @@
 #include <vector>
 
 struct TCellGrid {
+  TCellGrid() : TCellGrid(0, 0) {}
   TCellGrid(int rows, int cols) : Rows(rows), Cols(cols), Cells(static_cast<std::size_t>(rows * cols)) {}
   // Writes outside the grid are dropped: a list longer than its table loses its tail, never memory.
   void Set(int row, int col, std::string text) {
