@@ -88,7 +88,8 @@ TEST_F(GameWindows, MainWindowOfAGameAtBothScales) {
     SetTitleMsg1Text("German Movement Phase");
     SetTitleMsg2Text("Select a unit to move");
     ShowPrompt("Click a unit to move");
-    DispArea->DisplayHexUnits(1, new THexPos{6, 4});
+    static const THexPos hex{6, 4};
+    DispArea->DisplayHexUnits(1, &hex);
   });
   Drive().RunUntilIdle(1000);
   EXPECT_EQ(Drive().Get([] { return MapWn->TopLeft; }), (THexPos{3, 2}));
