@@ -1,12 +1,14 @@
 // MossGrove: the command line, the screen, the application.
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "display/DisplayHost.h"
 #include "display/MossGroveApp.h"
+#include "platform/drive/LineDriver.h"
 #include "platform/sys/FileLookup.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/screen/OpenScreen.h"
@@ -66,13 +68,15 @@ int main(int argc, char** argv) {
     return 66;
   }
   platform::InstallResourceScript(std::move(resources));
-  int code = 0;
-  {
+  auto run = [] {
     SetGameHost(&DisplayHost());
     TMossGroveApp app("MossGrove");
-    code = app.Run();
+    const int exitCode = app.Run();
     SetGameHost(nullptr);
-  }
+    return exitCode;
+  };
+  // --drive: a test on the other end of stdin and stdout runs the program, on the virtual clock.
+  int code = cl->Drive ? platform::RunLineDriver(run, std::cin, std::cout) : run();
   platform::ResetWindowSystem();
   platform::SetScreen(nullptr);
   // A file still being written at the end is left unwritten; the last good one stays.

@@ -98,9 +98,10 @@ struct SourceConvert {
 SourceConvert MakeConvert(const DeviceContext& dst, const Surface& ds, const DeviceContext& src, const Surface& ss) {
   SourceConvert c;
   if (ss.IsMono() && !ds.IsMono()) {
-    c.kind = SourceConvert::MonoToColor;
     c.fg = ColorToPixel(dst.state.textColor);
     c.bg = ColorToPixel(dst.state.bkColor);
+    // Black text on white, the DC's default, maps each 1-bit pixel to itself.
+    c.kind = c.fg == 0 && c.bg == kPixelMask ? SourceConvert::Direct : SourceConvert::MonoToColor;
   } else if (!ss.IsMono() && ds.IsMono()) {
     c.kind = SourceConvert::ColorToMono;
     c.key = ColorToPixel(src.state.bkColor);

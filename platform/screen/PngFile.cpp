@@ -81,7 +81,7 @@ bool ReadPng(const std::string& path, Surface* out, std::string* error) {
     return false;
   }
   image.format = PNG_FORMAT_RGB;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+  if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
     png_image_free(&image);
     SetError(error, "bad size in " + path);
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/Messages.h"
+#include "platform/win/User.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace platform {
@@ -14,7 +15,9 @@ struct SdlScreen::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  SDL_Cursor* cursor = nullptr;
   ~Impl() {
+    if (cursor) SDL_FreeCursor(cursor);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -161,6 +164,15 @@ void SdlScreen::Flush() {
   fullRedraw_ = false;
   changed_.Clear();
   ShowAll();
+}
+
+void SdlScreen::ShowCursorShape(std::uintptr_t id) {
+  SDL_SystemCursor shape = id == IDC_WAIT ? SDL_SYSTEM_CURSOR_WAIT : id == IDC_IBEAM ? SDL_SYSTEM_CURSOR_IBEAM : SDL_SYSTEM_CURSOR_ARROW;
+  SDL_Cursor* next = SDL_CreateSystemCursor(shape);
+  if (!next) return;
+  SDL_SetCursor(next);
+  if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
+  impl_->cursor = next;
 }
 
 void SdlScreen::PushCloseRequest() {

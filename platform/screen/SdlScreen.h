@@ -27,6 +27,7 @@ class SdlScreen : public Screen {
   void Flush();
   void PollEvents(std::vector<DesktopEvent>& out) override;
   bool NeedsPolling() const override { return true; }
+  void ShowCursorShape(std::uintptr_t id) override;
 
   int Scale() const { return scale_; }
   // Puts a close request from the desktop into SDL's queue, as the window's close button does.

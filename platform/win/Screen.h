@@ -3,6 +3,7 @@
 // asks the screen, at each wait point and poll, to present what changed and to hand over the desktop's
 // events. platform/screen has the SDL2 screen and the headless one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class Screen {
   virtual void PollEvents(std::vector<DesktopEvent>& out) { (void)out; }
   // True when events arrive only by polling: waits then last at most a frame.
   virtual bool NeedsPolling() const { return false; }
+  // The mouse pointer's shape: a cursor id of LoadCursor (IDC_ARROW, IDC_WAIT, ...).
+  virtual void ShowCursorShape(std::uintptr_t id) { (void)id; }
 
  protected:
   Screen(int width, int height) : surface_(std::make_shared<Surface>(width, height)) {}

@@ -360,6 +360,7 @@ void StartNonClient(HWND top, int hit, POINT s) {
   }
   if (hit != HTCLOSE && hit != HTCAPTION && (hit < HTLEFT || hit > HTBOTTOMRIGHT)) return;
   if (w->parent) return;  // children do not move by their captions
+  if ((w->style & WS_MAXIMIZE) && hit != HTCLOSE) return;  // a maximised frame stays where it is
   d = FrameDrag{};
   d.hwnd = top;
   d.hit = hit;
@@ -516,6 +517,10 @@ void KeyEvent(const DesktopEvent& ev) {
     if (st.menuBar->Key(top, t->menu, vk, 0)) return;
   }
   LPARAM lp = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+  if (down && alt && vk == VK_F4 && t && (t->style & WS_SYSMENU)) {
+    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4 closes the active frame
+    return;
+  }
   if (alt || vk == VK_F10 || vk == VK_MENU) {
     QueueInput(target, down ? WM_SYSKEYDOWN : WM_SYSKEYUP, vk, lp);
     return;

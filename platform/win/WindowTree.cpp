@@ -40,11 +40,23 @@ void RaiseOwned(HWND owner) {
   for (HWND h : owned) RaiseOwned(h);
 }
 
-void Raise(WindowRecord& w) {
+// Brings a window (and the windows it owns) to the front; what came up from under others repaints.
+// Returns whether the order changed.
+bool Raise(WindowRecord& w) {
   auto& list = SiblingList(w);
+  std::vector<HWND> before = list;
   list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
   list.insert(list.begin(), w.handle);
   if (!w.parent) RaiseOwned(w.handle);
+  std::vector<HWND>& after = SiblingList(w);
+  if (before == after) return false;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    auto old = std::find(before.begin(), before.end(), after[i]);
+    if (old == before.end() || static_cast<std::size_t>(old - before.begin()) <= i) continue;
+    WindowRecord* up = FindWindow(after[i]);
+    if (up && IsShownOnScreen(*up)) InvalidateScreenRect(ScreenRect(*up));
+  }
+  return true;
 }
 
 HWND NextToActivate(HWND leaving) {
@@ -509,6 +521,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   bool zChanged = false;
   if (!(flags & SWP_NOZORDER)) {
     auto& list = SiblingList(*w);
+    std::vector<HWND> before = list;
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
       Raise(*w);
     } else if (after == HWND_BOTTOM) {
@@ -518,7 +531,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
       list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
       list.insert(std::find(list.begin(), list.end(), after) + 1, hwnd);
     }
-    zChanged = true;
+    zChanged = before != SiblingList(*w);
   }
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   w = FindWindow(hwnd);
@@ -608,7 +621,6 @@ HWND SetActiveWindow(HWND hwnd) {
   if (!w || w->destroying) return 0;
   HWND old = st.active;
   Raise(*w);
-  if (IsShownOnScreen(*w)) InvalidateScreenRect(ScreenRect(*w));
   if (old == hwnd) return old;
   st.active = hwnd;
   if (FindWindow(old)) {
@@ -685,6 +697,7 @@ HCURSOR LoadCursor(HANDLE, std::uintptr_t id) { return static_cast<HCURSOR>(id);
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = WinState().cursor;
   WinState().cursor = cursor;
+  if (GetScreen() && old != cursor) GetScreen()->ShowCursorShape(cursor ? cursor : IDC_ARROW);
   return old;
 }
 HCURSOR GetCursor() { return WinState().cursor; }

@@ -173,10 +173,9 @@ TEST_F(InputTest, ClickThatOpensAModalBoxReturnsWithTheBoxOpen) {
   Drive().Start([&] {
     opener = new TBoxOpener;
     opener->Create();
-    MSG m;
-    while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    int code = mgtest::RunMessageLoop();
     platform::DeleteWindowObject(opener);
-    return static_cast<int>(m.wParam);
+    return code;
   });
   HWND openerWnd = Drive().FindWindow(nullptr, "Opener");
   ASSERT_TRUE(openerWnd);
@@ -203,8 +202,7 @@ TEST_F(InputTest, DriverMovesVirtualTimeThroughTimersAndRunsUntilIdle) {
     w = new mgtest::TLogWindow(nullptr, "Timed", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
     w->Create();
     w->SetTimer(1, 100);
-    MSG m;
-    while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    mgtest::RunMessageLoop();
     w->KillTimer(1);
     platform::DeleteWindowObject(w);
     return 0;

@@ -82,6 +82,13 @@ inline void DispatchQueued() {
   }
 }
 
+// The outer message loop of a test program: dispatches until the quit request, returns its code.
+inline int RunMessageLoop() {
+  MSG m;
+  while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  return static_cast<int>(m.wParam);
+}
+
 // The desktop presses and lets go of a mouse button at a screen point.
 inline void DesktopClick(int x, int y, int button = 0) {
   platform::DesktopEvent ev;

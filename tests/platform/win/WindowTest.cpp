@@ -206,6 +206,15 @@ TEST_F(FrameTest, CaptionDragMovesAndBorderResizes) {
   Drive().Key(VK_F5);
   EXPECT_EQ(app->Client->LastKey, VK_F5);
   EXPECT_GE(app->Idles, 1);
+  // Alt+F4 asks to close the frame as its close box does.
+  Drive().Call([] {
+    platform::DesktopEvent alt;
+    alt.kind = platform::DesktopEvent::Kind::KeyDown;
+    alt.vk = VK_MENU;
+    platform::DeliverDesktopEvent(alt);
+  });
+  Drive().Key(VK_F4);
+  EXPECT_EQ(app->Client->Asked, 1);
   EXPECT_TRUE(Drive().Quit());
 }
 
@@ -290,6 +299,70 @@ TEST_F(WindowTest, SetWindowPosFlags) {
   EXPECT_EQ(GetTopWindow(0), w->HWindow);
   platform::DeleteWindowObject(w);
   platform::DeleteWindowObject(other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, OneIdleActionEachTimeTheQueueIsEmptiedAndNoSpinning) {
+  TTestApp* app = StartApp();
+  int idles = Drive().Get([&] { return app->Idles; });
+  EXPECT_GE(idles, 1);
+  Drive().Call([&] {
+    HWND client = app->Client->HWindow;
+    for (int i = 0; i < 3; ++i) PostMessage(client, WM_USER, 0, 0);
+  });
+  EXPECT_EQ(Drive().Get([&] { return app->Idles; }), idles + 1) << "three posts, one emptied queue";
+  Drive().Advance(5000);  // nothing is due: the loop waits instead of asking again
+  EXPECT_EQ(Drive().Get([&] { return app->Idles; }), idles + 1);
+  EXPECT_TRUE(Drive().Quit());
+}
+
+TEST_F(FrameTest, CloseBoxLetGoElsewhereClosesNothing) {
+  TTestApp* app = StartApp();
+  HWND frame = Drive().FindWindow(nullptr, "Test Frame");
+  RECT r = Drive().Rect(frame);
+  POINT closeBox{r.right - 4 - 9, r.top + 4 + 8};
+  Drive().Press(closeBox);
+  Drive().MouseMove(POINT{closeBox.x - 100, closeBox.y + 50});
+  Drive().Release(POINT{closeBox.x - 100, closeBox.y + 50});
+  EXPECT_EQ(app->Client->Asked, 0);
+  EXPECT_EQ(Drive().Rect(frame), r) << "a press on the close box is no drag";
+  EXPECT_TRUE(Drive().Quit());
+}
+
+TEST_F(WindowTest, MaximisedFrameFillsTheScreenWithItsBordersOutside) {
+  auto* client = new TLogWindow(nullptr, "client", 0, 0, 0, 0, 0);
+  auto* frame = new TFrameWindow(nullptr, "Max", client);
+  ASSERT_TRUE(frame->Create());
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  EXPECT_EQ(frame->GetWindowRect(), TRect(-4, -4, 1284, 1028));
+  EXPECT_EQ(frame->GetClientRect(), TRect(0, 0, 1280, 1024 - GetSystemMetrics(SM_CYCAPTION)));
+  EXPECT_EQ(client->GetClientRect(), frame->GetClientRect()) << "the client fills the frame";
+  EXPECT_GE(client->Count(WM_SIZE), 1);
+  mgtest::DesktopClick(300, 8);
+  platform::DesktopEvent move;
+  move.kind = platform::DesktopEvent::Kind::ButtonDown;
+  move.x = 300;
+  move.y = 8;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::MouseMove;
+  move.x = 400;
+  move.y = 200;
+  platform::DeliverDesktopEvent(move);
+  move.kind = platform::DesktopEvent::Kind::ButtonUp;
+  platform::DeliverDesktopEvent(move);
+  EXPECT_EQ(frame->GetWindowRect(), TRect(-4, -4, 1284, 1028)) << "a maximised frame does not move";
+  // A tool window owned by the frame stays above it when the frame is clicked.
+  auto* tool = new TLogWindow(frame, "tool", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 100, 60);
+  tool->Attr.ExStyle = WS_EX_TOOLWINDOW;
+  ASSERT_TRUE(tool->Create());
+  mgtest::DesktopClick(600, 600);
+  EXPECT_EQ(GetActiveWindow(), frame->HWindow);
+  EXPECT_EQ(GetTopWindow(0), tool->HWindow);
+  platform::DeleteWindowObject(frame);
+  EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "platform/drive/LineDriver.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/drive/Driver.h"
+#include "platform/sys/Clock.h"
+
+namespace platform {
+
+namespace {
+
+// A whole token as a number within [lo, hi]; false for anything else.
+bool ParseNumber(const std::string& token, long long lo, long long hi, long long* out) {
+  if (token.empty() || token.size() > 20) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(token.c_str(), &end, 0);
+  if (errno != 0 || !end || *end != 0 || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+class Session {
+ public:
+  Session(Driver& d, std::ostream& out) : d_(d), out_(out) {}
+
+  // Carries out one line; false when the protocol ends.
+  bool Run(const std::string& line) {
+    std::istringstream words(line);
+    std::string cmd;
+    words >> cmd;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    std::string rest = line.size() > cmd.size() ? line.substr(line.find(cmd) + cmd.size()) : "";
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (cmd.empty()) return true;
+    if (cmd == "quit") {
+      long long code = 0;
+      if (!args.empty() && !ParseNumber(args[0], -2147483647LL, 2147483647LL, &code)) return Error("bad exit code");
+      d_.Quit(static_cast<int>(code));
+      Answer("ok " + std::to_string(d_.ExitCode()));
+      return false;
+    }
+    if (d_.Finished()) {
+      Error("the program has ended");
+      return true;
+    }
+    if (cmd == "find" || cmd == "findclass") {
+      if (rest.empty()) return Error("missing name");
+      HWND h = cmd == "find" ? d_.FindWindow(nullptr, rest.c_str()) : d_.FindWindow(rest.c_str(), nullptr);
+      return Answer(h ? "ok " + std::to_string(h) : "none");
+    }
+    if (cmd == "child") {
+      HWND parent;
+      long long id;
+      if (args.size() != 2 || !Window(args[0], &parent) || !ParseNumber(args[1], -65536, 65535, &id))
+        return Error("usage: child <hwnd> <id>");
+      HWND h = d_.FindChild(parent, static_cast<int>(id));
+      return Answer(h ? "ok " + std::to_string(h) : "none");
+    }
+    if (cmd == "text" || cmd == "rect" || cmd == "visible" || cmd == "enabled") {
+      HWND h;
+      if (args.size() != 1 || !Window(args[0], &h)) return Error("usage: " + cmd + " <hwnd>");
+      if (!d_.Exists(h)) return Error("no such window");
+      if (cmd == "text") return Answer("ok " + d_.Text(h));
+      if (cmd == "visible") return Answer(d_.IsVisible(h) ? "ok 1" : "ok 0");
+      if (cmd == "enabled") return Answer(d_.IsEnabled(h) ? "ok 1" : "ok 0");
+      RECT r = d_.Rect(h);
+      return Answer("ok " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+                    " " + std::to_string(r.bottom));
+    }
+    if (cmd == "click" || cmd == "dblclick") {
+      POINT p;
+      if (args.size() != 2 || !Point(args[0], args[1], &p)) return Error("usage: " + cmd + " <x> <y>");
+      if (cmd == "click")
+        d_.Click(p);
+      else
+        d_.DoubleClick(p);
+      return Answer("ok");
+    }
+    if (cmd == "clickwin") {
+      HWND h;
+      if ((args.size() != 1 && args.size() != 3) || !Window(args[0], &h)) return Error("usage: clickwin <hwnd> [x y]");
+      if (!d_.Exists(h)) return Error("no such window");
+      if (args.size() == 1) {
+        d_.ClickWindow(h);
+      } else {
+        POINT p;
+        if (!Point(args[1], args[2], &p)) return Error("usage: clickwin <hwnd> [x y]");
+        d_.ClickWindow(h, p);
+      }
+      return Answer("ok");
+    }
+    if (cmd == "key") {
+      long long vk;
+      if (args.size() != 1 || !ParseNumber(args[0], 1, 255, &vk)) return Error("usage: key <vk 1..255>");
+      d_.Key(static_cast<UINT>(vk));
+      return Answer("ok");
+    }
+    if (cmd == "type") {
+      d_.Type(rest);
+      return Answer("ok");
+    }
+    if (cmd == "advance") {
+      long long ms;
+      if (args.size() != 1 || !ParseNumber(args[0], 0, 24LL * 3600 * 1000, &ms)) return Error("usage: advance <ms>");
+      d_.Advance(static_cast<std::uint64_t>(ms));
+      return Answer("ok " + std::to_string(d_.Now()));
+    }
+    if (cmd == "idle") return Answer(d_.RunUntilIdle() ? "ok" : "error busy");
+    if (cmd == "settle") {
+      d_.Settle();
+      return Answer("ok");
+    }
+    if (cmd == "now") return Answer("ok " + std::to_string(d_.Now()));
+    if (cmd == "shot") {
+      if (rest.empty()) return Error("usage: shot <path>");
+      return d_.Screenshot(rest) ? Answer("ok") : Error("cannot write " + rest);
+    }
+    return Error("unknown command " + cmd);
+  }
+
+ private:
+  bool Window(const std::string& token, HWND* out) {
+    long long v;
+    if (!ParseNumber(token, 1, 0xFFFFFFFDLL, &v)) return false;
+    *out = static_cast<HWND>(v);
+    return true;
+  }
+  bool Point(const std::string& x, const std::string& y, POINT* out) {
+    long long px, py;
+    if (!ParseNumber(x, -100000, 100000, &px) || !ParseNumber(y, -100000, 100000, &py)) return false;
+    *out = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
+    return true;
+  }
+  bool Answer(const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+      if (c == '\n' || c == '\r') c = ' ';
+    out_ << line << '\n';
+    out_.flush();
+    return true;
+  }
+  bool Error(const std::string& why) { return Answer("error " + why); }
+
+  Driver& d_;
+  std::ostream& out_;
+};
+
+}  // namespace
+
+int RunLineDriver(std::function<int()> program, std::istream& in, std::ostream& out) {
+  Clock::Get().UseVirtual(0);
+  int code = 0;
+  {
+    Driver d;
+    d.Start(std::move(program));
+    Session s(d, out);
+    std::string line;
+    constexpr std::size_t kMaxLine = 4096;
+    while (std::getline(in, line)) {
+      if (line.size() > kMaxLine) {
+        out << "error line too long\n";
+        out.flush();
+        continue;
+      }
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!s.Run(line)) break;
+    }
+    d.Quit(0);
+    code = d.ExitCode();
+  }
+  return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The driver's line protocol: answers, and refusals of malformed lines.
+
+#include <sstream>
+
+#include "platform/drive/LineDriver.h"
+#include "tests/platform/win/TestWindows.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace {
+
+class LineDriverTest : public mgtest::PlatformFixture {};
+
+int RunProgram() {
+  auto* w = new mgtest::TLogWindow(nullptr, "Drive Me", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 20, 200, 100);
+  auto* b = new mgtest::TLogWindow(w, "Child", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20);
+  b->Attr.Id = 42;
+  w->Create();
+  w->SetTimer(1, 100);
+  int code = mgtest::RunMessageLoop();
+  w->KillTimer(1);
+  platform::DeleteWindowObject(w);
+  return code;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST_F(LineDriverTest, AnswersEachLine) {
+  std::string top = "256", child = "257";
+  std::istringstream in("find Drive Me\n"
+                        "child " + top + " 42\n"
+                        "text " + child + "\n"
+                        "rect " + top + "\n"
+                        "advance 250\n"
+                        "clickwin " + child + "\n"
+                        "type x\n"
+                        "idle\n"
+                        "find Nobody\n"
+                        "quit 6\n"
+                        "never read\n");
+  std::ostringstream out;
+  int code = platform::RunLineDriver(RunProgram, in, out);
+  EXPECT_EQ(code, 6);
+  EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{"ok " + top, "ok " + child, "ok Child",
+                                                         "ok 10 20 210 120", "ok 250", "ok", "ok", "ok", "none",
+                                                         "ok 6"}));
+}
+
+TEST_F(LineDriverTest, MalformedLinesGetAnErrorAndTheProgramGoesOn) {
+  std::string longLine(5000, 'a');
+  std::istringstream in("bogus\n"
+                        "click 1\n"
+                        "click 1 2 3\n"
+                        "key 300\n"
+                        "key 0x41zz\n"
+                        "text 99999999999999999999999\n"
+                        "text 12345\n"
+                        "advance -5\n"
+                        "child 256\n" +
+                        longLine + "\n"
+                        "now\n");
+  std::ostringstream out;
+  int code = platform::RunLineDriver(RunProgram, in, out);  // the end of the input ends it
+  EXPECT_EQ(code, 0);
+  std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 11u);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("error", 0), 0u) << lines[i];
+  EXPECT_EQ(lines.back(), "ok 0");
+}
+
+}  // namespace
