@@ -67,6 +67,8 @@ bool TComboBox::Create() {
   // The template's height is the field with its list; the window is the field alone.
   DropHeight = Attr.H;
   Attr.H = RowHeight() + 6;
+  // A scroll bar belongs to the dropped list, never to the field.
+  Attr.Style &= ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER);
   return TControl::Create();
 }
 

@@ -90,3 +90,9 @@ COLORREF TControl::PrepareColors(HDC dc, UINT ctlColorMsg, const RECT& r, COLORR
 
 bool TControl::HasFocus() const { return HWindow && ::GetFocus() == HWindow; }
 bool TControl::Enabled() const { return HWindow && ::IsWindowEnabled(HWindow); }
+
+void platform::UseClientEdge(DWORD& style, DWORD& exStyle) {
+  if (!(style & WS_BORDER)) return;
+  style &= ~WS_BORDER;
+  exStyle |= WS_EX_CLIENTEDGE;
+}

@@ -53,6 +53,8 @@ namespace platform {
 // Keys a dialog answers: Tab, Shift+Tab, the arrows in a group, Enter and Escape. A control calls it
 // with the keys it does not take; true when the dialog used the key.
 bool HandleDialogKey(HWND from, UINT vk);
+// The classic three-dimensional look: a bordered edit or list box gets the sunken client edge instead.
+void UseClientEdge(DWORD& style, DWORD& exStyle);
 // The controls of a window in tab order: a dialog's in template order, then those made later.
 std::vector<HWND> ControlOrder(HWND parent);
 

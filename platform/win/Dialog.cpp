@@ -201,7 +201,8 @@ bool TDialog::Create() {
   Units = platform::BaseUnitsOf(Font);
   // A dialog is a top-level window: the template's styles without WS_CHILD, a modal frame as an
   // extended style, laid out in its font's dialog units.
-  DWORD style = (Template.Style & ~WS_CHILD) | WS_POPUP;
+  // Children keep their frames when the dialog erases its background.
+  DWORD style = (Template.Style & ~WS_CHILD) | WS_POPUP | WS_CLIPCHILDREN;
   DWORD ex = Template.ExStyle;
   if (Template.Style & DS_MODALFRAME) ex |= WS_EX_DLGMODALFRAME;
   RECT client{0, 0, platform::DialogXToPixels(Template.Cx, Units), platform::DialogYToPixels(Template.Cy, Units)};

@@ -6,6 +6,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/win/ClassicLook.h"
 #include "platform/win/ControlText.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -21,6 +22,47 @@ struct MeasureDC {
     DeleteDC(dc);
   }
 };
+
+// Tab stops every eight average characters, as edit controls set them.
+int TabStop(HDC dc) {
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  int avg = platform::AverageCharWidthFromExtent(platform::TextWidth(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return std::max(1, 8 * avg);
+}
+
+// The width of a line's start with its tabs expanded.
+int TabbedWidth(HDC dc, const std::string& s) {
+  int x = 0;
+  std::size_t start = 0;
+  int stop = 0;
+  for (;;) {
+    std::size_t tab = s.find('\t', start);
+    x += platform::TextWidth(dc, s.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return x;
+    if (!stop) stop = TabStop(dc);
+    x = (x / stop + 1) * stop;
+    start = tab + 1;
+  }
+}
+
+// Draws a line with its tabs expanded, from x; `origin` is where the line starts, for the stops.
+void TabbedAt(HDC dc, int origin, int x, int y, const std::string& s, int before) {
+  std::size_t start = 0;
+  int at = before;
+  int stop = 0;
+  for (;;) {
+    std::size_t tab = s.find('\t', start);
+    std::string part = s.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    platform::TextAt(dc, origin + at, y, part);
+    at += platform::TextWidth(dc, part);
+    if (tab == std::string::npos) return;
+    if (!stop) stop = TabStop(dc);
+    at = (at / stop + 1) * stop;
+    start = tab + 1;
+  }
+  (void)x;
+}
 
 }  // namespace
 
@@ -45,6 +87,7 @@ void TEdit::SetupWindow() {
   Text.SetText(initial);
   Text.SetReadOnly((style & ES_READONLY) != 0);
   if (TextLimit) Text.SetLimit(TextLimit - 1);
+  WantsVScroll = (style & WS_VSCROLL) != 0;
   TControl::SetupWindow();
   UpdateScrollBar();
 }
@@ -62,7 +105,7 @@ int TEdit::LineHeightPx() const {
 
 RECT TEdit::TextRect() const {
   TRect r = GetClientRect();
-  int edge = (GetStyle() & WS_BORDER) ? 2 : 0;
+  int edge = 0;  // the sunken edge is the window's frame
   RECT t{r.left + edge + kMargin, r.top + edge + 1, r.right - edge - kMargin, r.bottom - edge - 1};
   if (!MultiLine()) {
     // One line sits in the middle of the box.
@@ -83,7 +126,7 @@ int TEdit::VisibleLines() const {
 int TEdit::XOfOffset(int line, std::size_t offsetInLine) const {
   MeasureDC m(GetFont());
   std::string s = Text.Line(line);
-  return platform::TextWidth(m.dc, s.substr(0, std::min(offsetInLine, s.size())));
+  return TabbedWidth(m.dc, s.substr(0, std::min(offsetInLine, s.size())));
 }
 
 std::size_t TEdit::OffsetAt(const TPoint& p) const {
@@ -95,8 +138,8 @@ std::size_t TEdit::OffsetAt(const TPoint& p) const {
   int x = p.x - t.left + ScrollX;
   std::size_t best = 0;
   for (std::size_t i = 1; i <= s.size(); ++i) {
-    int w0 = platform::TextWidth(m.dc, s.substr(0, i - 1));
-    int w1 = platform::TextWidth(m.dc, s.substr(0, i));
+    int w0 = TabbedWidth(m.dc, s.substr(0, i - 1));
+    int w1 = TabbedWidth(m.dc, s.substr(0, i));
     if (x >= (w0 + w1) / 2) best = i;
   }
   return Text.LineIndex(line) + best;
@@ -117,10 +160,11 @@ void TEdit::ScrollToCaret() {
 }
 
 void TEdit::UpdateScrollBar() {
-  if (!HWindow || !MultiLine() || !(GetStyle() & WS_VSCROLL)) return;
+  if (!HWindow || !MultiLine() || !WantsVScroll) return;
   int maxFirst = std::max(0, Text.LineCount() - VisibleLines());
   FirstLine = std::clamp(FirstLine, 0, maxFirst);
-  ::SetScrollRange(HWindow, SB_VERT, 0, maxFirst, FALSE);
+  ::SetScrollRange(HWindow, SB_VERT, 0, maxFirst, TRUE);
+  ::RedrawWindow(HWindow, nullptr, 0, RDW_FRAME);  // the bar may have come or gone
   ::SetScrollPos(HWindow, SB_VERT, FirstLine, TRUE);
 }
 
@@ -156,6 +200,11 @@ int TEdit::GetLineIndex(int lineNumber) const {
   if (lineNumber < 0) lineNumber = Text.LineFromChar(Text.Caret());
   std::size_t i = Text.LineIndex(lineNumber);
   return i == std::string::npos ? -1 : static_cast<int>(i);
+}
+
+bool TEdit::Create() {
+  platform::UseClientEdge(Attr.Style, Attr.ExStyle);
+  return TStatic::Create();
 }
 
 bool TEdit::GetLine(char* str, int strSize, int lineNumber) const {
@@ -411,7 +460,6 @@ void TEdit::Paint(TDC& tdc, bool, TRect&) {
   bool enabled = Enabled();
   bool readOnly = Text.ReadOnly();
   RECT inside = r;
-  if (GetStyle() & WS_BORDER) inside = platform::DrawSunkenEdge(dc, r);
   COLORREF bg = (enabled && !readOnly) ? platform::kWindow : platform::kFace;
   COLORREF textColor =
       PrepareColors(dc, readOnly || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, inside, bg, platform::kWindowText);
@@ -432,17 +480,19 @@ void TEdit::Paint(TDC& tdc, bool, TRect&) {
     std::size_t start = Text.LineIndex(line);
     int x = t.left - ScrollX;
     SetTextColor(dc, textColor);
-    platform::TextAt(dc, x, y, s);
+    TabbedAt(dc, x, x, y, s, 0);
     if (showSel) {
       std::size_t a = std::clamp(selA, start, start + s.size()) - start;
       std::size_t b = std::clamp(selB, start, start + s.size()) - start;
       if (b > a) {
-        int xa = x + platform::TextWidth(dc, s.substr(0, a));
-        std::string part = s.substr(a, b - a);
-        int xb = xa + platform::TextWidth(dc, part);
+        int xa = x + TabbedWidth(dc, s.substr(0, a));
+        int xb = x + TabbedWidth(dc, s.substr(0, b));
         platform::FillSolid(dc, RECT{xa, y, xb, y + lh}, platform::kSelection);
         SetTextColor(dc, platform::kSelectionText);
-        platform::TextAt(dc, xa, y, part);
+        int saved2 = SaveDC(dc);
+        IntersectClipRect(dc, xa, y, xb, y + lh);
+        TabbedAt(dc, x, x, y, s, 0);
+        RestoreDC(dc, saved2);
       }
     }
     if (!MultiLine()) break;

@@ -14,6 +14,7 @@ class TEdit : public TStatic {
 
   const char* GetClassName() override { return "EDIT"; }
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool Create() override;
   void SetupWindow() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
@@ -63,4 +64,5 @@ class TEdit : public TStatic {
   bool Modified = false;
   bool Selecting = false;
   bool CaretMade = false;
+  bool WantsVScroll = false;  // the bar comes and goes with the need for it
 };

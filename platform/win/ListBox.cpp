@@ -44,6 +44,7 @@ void TListBox::SetupWindow() {
     for (int i = 0; i < Items.Count(); ++i) fresh.Add(*Items.Text(i), Items.Data(i));
     Items = fresh;
   }
+  WantsVScroll = (GetStyle() & WS_VSCROLL) != 0;
   TControl::SetupWindow();
   UpdateScrollBar();
 }
@@ -57,10 +58,11 @@ int TListBox::RowHeight() const {
   return std::max(1, h);
 }
 
-RECT TListBox::ListRect() const {
-  TRect r = GetClientRect();
-  if (GetStyle() & WS_BORDER) return RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-  return r;
+RECT TListBox::ListRect() const { return GetClientRect(); }
+
+bool TListBox::Create() {
+  platform::UseClientEdge(Attr.Style, Attr.ExStyle);
+  return TControl::Create();
 }
 
 int TListBox::VisibleRows() const {
@@ -76,10 +78,11 @@ int TListBox::RowAt(const TPoint& p) const {
 }
 
 void TListBox::UpdateScrollBar() {
-  if (!HWindow || !(GetStyle() & WS_VSCROLL)) return;
+  if (!HWindow || !WantsVScroll) return;
   int maxTop = std::max(0, Items.Count() - VisibleRows());
   Top = std::clamp(Top, 0, maxTop);
-  ::SetScrollRange(HWindow, SB_VERT, 0, maxTop, FALSE);
+  ::SetScrollRange(HWindow, SB_VERT, 0, maxTop, TRUE);
+  ::RedrawWindow(HWindow, nullptr, 0, RDW_FRAME);  // the bar may have come or gone
   ::SetScrollPos(HWindow, SB_VERT, Top, TRUE);
 }
 
@@ -267,7 +270,6 @@ void TListBox::Paint(TDC& tdc, bool, TRect&) {
   HDC dc = tdc.GetHDC();
   TRect r = GetClientRect();
   RECT inside = r;
-  if (GetStyle() & WS_BORDER) inside = platform::DrawSunkenEdge(dc, r);
   PrepareColors(dc, WM_CTLCOLORLISTBOX, inside, platform::kWindow, platform::kWindowText);
   HGDIOBJ oldFont = ::SelectObject(dc, GetFont());
   platform::DrawListRows(dc, inside, Items, Top, RowHeight(), HasFocus(), Enabled());

@@ -12,6 +12,7 @@ class TListBox : public TControl {
 
   const char* GetClassName() override { return "LISTBOX"; }
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool Create() override;
   void SetupWindow() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvLButtonDown(UINT modKeys, const TPoint& point) override;
@@ -55,6 +56,7 @@ class TListBox : public TControl {
   platform::ListItems Items;
   int Top = 0;
   bool Tracking = false;
+  bool WantsVScroll = false;  // the bar comes and goes with the need for it
 };
 
 namespace platform {
