@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <queue>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "model/PathSearch.h"
 #include "model/Supply.h"
 #include "model/UnitMove.h"
+#include "tests/model/support/MoveRequests.h"
 #include "tests/model/support/RealGame.h"
 
 namespace {
@@ -82,16 +86,6 @@ std::vector<const TUnitRec*> UnitsOnMap() {
   return out;
 }
 
-TMoveRequest MakeRequest(const TUnitRec& u, const THexPos& target, std::uint32_t mode, int points = 0) {
-  TMoveRequest q;
-  q.Mode = mode;
-  q.Side = u.Side;
-  q.Unit = u.Uid;
-  q.Target = target;
-  q.Points = static_cast<std::uint16_t>(points);
-  return q;
-}
-
 // Land moves: every unit to each hex at the edge of its reach that is open land.
 std::vector<TMoveRequest> LandRequests() {
   std::vector<TMoveRequest> out;
@@ -100,7 +94,7 @@ std::vector<TMoveRequest> LandRequests() {
     for (int c = 1; c <= MapCols; ++c)
       for (int r = 1; r <= MapRows; ++r) {
         const THexPos t{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
-        if (HexDistance(u->Hex, t) == u->MovePoints && IsLandEnterable(At(t).Terrain)) out.push_back(MakeRequest(*u, t, MoveLand));
+        if (HexDistance(u->Hex, t) == u->MovePoints && IsLandEnterable(At(t).Terrain)) out.push_back(mgtest::RequestFor(*u, t, MoveLand));
       }
   }
   return out;
@@ -116,7 +110,7 @@ std::vector<TMoveRequest> RailRequests() {
         const THexPos t{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
         const int d = HexDistance(u->Hex, t);
         if (d >= 4 && d <= 8 && (SupplyMap[c][r][u->Side] & SupplyRail) && !IsExitBoxTerrain(At(t).BaseTerrain))
-          out.push_back(MakeRequest(*u, t, MoveRail));
+          out.push_back(mgtest::RequestFor(*u, t, MoveRail));
       }
   }
   return out;
@@ -131,7 +125,7 @@ std::vector<TMoveRequest> CommandRequests() {
     for (const TUnitRec* u : units)
       if (u != hq && u->Side == hq->Side && !IsExitBoxTerrain(At(u->Hex).BaseTerrain) &&
           HexDistance(u->Hex, hq->Hex) <= hq->Steps)
-        out.push_back(MakeRequest(*u, hq->Hex, MoveCommandTrace, hq->Steps));
+        out.push_back(mgtest::RequestFor(*u, hq->Hex, MoveCommandTrace, hq->Steps));
   }
   return out;
 }
@@ -239,6 +233,42 @@ void RunDijkstra(benchmark::State& state, const std::vector<TMoveRequest>& reque
   state.SetLabel(Board());
 }
 
+// The slowest request of a kind: each timed alone (best of several runs), the worst of them kept.
+TMoveRequest Slowest(std::vector<TMoveRequest> requests, std::uint16_t railPoints) {
+  TMoveRequest worst;
+  double worstNs = -1;
+  for (auto& q : requests) {
+    double best = 1e18;
+    for (int rep = 0; rep < 5; ++rep) {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int k = 0; k < 20; ++k) mvRoutine(&q, railPoints);
+      const auto t1 = std::chrono::steady_clock::now();
+      best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / 20);
+    }
+    if (best > worstNs) {
+      worstNs = best;
+      worst = q;
+    }
+  }
+  return worst;
+}
+
+void RunWorst(benchmark::State& state, std::vector<TMoveRequest> requests, std::uint16_t railPoints) {
+  if (requests.empty()) {
+    state.SkipWithError("no requests on this board");
+    return;
+  }
+  TMoveRequest q = Slowest(std::move(requests), railPoints);
+  for (auto _ : state) {
+    mvRoutine(&q, railPoints);
+    benchmark::DoNotOptimize(q.Result);
+  }
+  char label[96];
+  std::snprintf(label, sizeof label, "%s, unit %d/%d to %d,%d, result %d", Board(), q.Side, q.Unit, q.Target.Col,
+                q.Target.Row, q.Result);
+  state.SetLabel(label);
+}
+
 void BM_mvRoutine_Land(benchmark::State& state) {
   SetUpBoard();
   RunSearches(state, LandRequests(), 0);
@@ -251,6 +281,19 @@ void BM_mvRoutine_Rail(benchmark::State& state) {
   SetUpBoard();
   RunSearches(state, RailRequests(), 10);
 }
+// The same rail requests searched without the cost bounds and dead ends: the search as plainly described.
+void BM_mvRoutine_Rail_Unbounded(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunSearches(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
+void BM_mvRoutine_Rail_Unbounded_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  SetRailSearchBounds(false);
+  RunWorst(state, RailRequests(), 10);
+  SetRailSearchBounds(true);
+}
 void BM_Dijkstra_Rail(benchmark::State& state) {
   SetUpBoard();
   RunDijkstra(state, RailRequests(), RailOpen);
@@ -262,6 +305,19 @@ void BM_mvRoutine_CommandTrace(benchmark::State& state) {
 void BM_Dijkstra_CommandTrace(benchmark::State& state) {
   SetUpBoard();
   RunDijkstra(state, CommandRequests(), TraceOpen);
+}
+
+void BM_mvRoutine_Land_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, LandRequests(), 0);
+}
+void BM_mvRoutine_Rail_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, RailRequests(), 10);
+}
+void BM_mvRoutine_CommandTrace_Slowest(benchmark::State& state) {
+  SetUpBoard();
+  RunWorst(state, CommandRequests(), 0);
 }
 
 // Control of every hex, both rail nets, sea supply and the supply of every unit of both sides.
@@ -287,9 +343,14 @@ void BM_Dijkstra_WholeMapBothSides(benchmark::State& state) {
 BENCHMARK(BM_mvRoutine_Land);
 BENCHMARK(BM_Dijkstra_Land);
 BENCHMARK(BM_mvRoutine_Rail);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded);
 BENCHMARK(BM_Dijkstra_Rail);
 BENCHMARK(BM_mvRoutine_CommandTrace);
 BENCHMARK(BM_Dijkstra_CommandTrace);
+BENCHMARK(BM_mvRoutine_Land_Slowest);
+BENCHMARK(BM_mvRoutine_Rail_Slowest);
+BENCHMARK(BM_mvRoutine_Rail_Unbounded_Slowest);
+BENCHMARK(BM_mvRoutine_CommandTrace_Slowest);
 BENCHMARK(BM_FullSupplyAndControl);
 BENCHMARK(BM_Dijkstra_WholeMapBothSides);
 

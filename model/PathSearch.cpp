@@ -1,5 +1,7 @@
 #include "model/PathSearch.h"
 
+#include <cstring>
+
 #include "model/ExitZones.h"
 #include "model/GameHost.h"
 #include "model/HexGeometry.h"
@@ -27,6 +29,22 @@ THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
 bool IsBox(const THexPos& p) { return IsExitBoxTerrain(At(p).BaseTerrain); }
 bool HoldsUnitsOf(const THexPos& p, int side) { return HexStacks[p.Col][p.Row].Count[side] >= 1; }
 
+bool gRailPruning = true;
+
+// Whether a zone's box may be entered by rail by the side.
+bool ZoneOpenByRail(int zone, int side) {
+  if (zone < 1 || zone > ExitZoneCount) return false;
+  const TExitZoneRec& z = ExitZones[zone];
+  if (z.Owner != side && z.Holder != side) return false;
+  return !(side == SideSoviet && (zone == 22 || zone == 23));
+}
+
+int ZoneOfBoxQuiet(const THexPos& p) {
+  for (int z = 1; z <= ExitZoneCount; ++z)
+    if (ExitZones[z].Box == p) return z;
+  return 0;
+}
+
 struct VisitEntry {
   THexPos Hex;
   std::int16_t Cost;
@@ -49,6 +67,7 @@ class PathSearch {
   bool ChkRailMove(int dir);
   bool MvRecordVisit(int cost);
   void TakeStep(int dir, int stepCost);
+  void ComputeRailBounds();
 
   TMoveRequest* q_;
   const TUnitRec* unit_;
@@ -74,7 +93,101 @@ class PathSearch {
   bool relaxed_ = true;
   VisitEntry visits_[VisitTableMax] = {};
   int visitCount_ = 0;
+  // Rail only: the least cost from each hex to the target over the rail steps, with the limits on
+  // exit-zone steps, straight-back steps and the first step left out. A branch that cannot reach the
+  // target within the points even so is not tried: the search finds the same path, sooner.
+  bool railBounds_ = false;
+  std::int16_t railDist_[HexCols][HexRows];
 };
+
+constexpr std::int16_t RailUnreached = 0x3FFF;
+
+// Rail states known to lead nowhere in the current search, by hex and arrival: for each count of
+// exit-zone steps the lowest cost at which one failed. More cost or more exit-zone steps only take
+// choices away, so a state at or beyond a failed one fails too. Entries of an older search are stale.
+struct DeadEnds {
+  std::uint32_t Generation;
+  std::int8_t MinCost[ExitStepsMax + 1];
+};
+DeadEnds gDeadEnds[HexCols * HexRows][9];
+std::uint32_t gDeadEndGeneration = 0;
+
+void NewDeadEndGeneration() {
+  if (++gDeadEndGeneration == 0) {
+    std::memset(gDeadEnds, 0, sizeof gDeadEnds);
+    gDeadEndGeneration = 1;
+  }
+}
+
+DeadEnds& DeadEndsAt(const THexPos& hex, int arrival) { return gDeadEnds[hex.Col * HexRows + hex.Row][arrival]; }
+
+void RecordDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
+  DeadEnds& d = DeadEndsAt(hex, arrival);
+  if (d.Generation != gDeadEndGeneration) {
+    d.Generation = gDeadEndGeneration;
+    for (auto& c : d.MinCost) c = INT8_MAX;
+  }
+  if (cost < d.MinCost[exits]) d.MinCost[exits] = static_cast<std::int8_t>(cost);
+}
+
+bool IsDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
+  const DeadEnds& d = DeadEndsAt(hex, arrival);
+  if (d.Generation != gDeadEndGeneration) return false;
+  for (int e = 0; e <= exits; ++e)
+    if (d.MinCost[e] <= cost) return true;
+  return false;
+}
+
+void PathSearch::ComputeRailBounds() {
+  for (auto& col : railDist_)
+    for (auto& d : col) d = RailUnreached;
+  // 0-1 breadth-first search backwards from the target, no farther than the points. A hex is queued
+  // again each time its cost falls, at most 16 times (costs are 0..15), so the ring never fills.
+  static THexPos queue[1 << 14];
+  constexpr unsigned mask = (1u << 14) - 1;
+  unsigned head = 0, tail = 0;
+  railDist_[target_.Col][target_.Row] = 0;
+  queue[tail++ & mask] = target_;
+  auto relax = [&](const THexPos& u, int cost, bool free) {
+    if (cost > points_ || cost >= railDist_[u.Col][u.Row]) return;
+    railDist_[u.Col][u.Row] = static_cast<std::int16_t>(cost);
+    if (free)
+      queue[--head & mask] = u;
+    else
+      queue[tail++ & mask] = u;
+  };
+  while (head != tail) {
+    const THexPos v = queue[head++ & mask];
+    const int dv = railDist_[v.Col][v.Row];
+    const THexRec& hv = At(v);
+    const bool vBox = IsBox(v);
+    // Steps into v from a neighbour, as ChkRailMove allows them.
+    if ((SupplyMap[v.Col][v.Row][side_] & SupplyRail) && !IsCountryClosed(side_, hv.Country, CurDate)) {
+      const bool vEntry = (hv.Terrain & TerrainExitBox) != 0;
+      const bool vOpen = !vEntry || ZoneOpenByRail(ZoneOfBoxQuiet(v), side_);
+      if (vOpen && (vEntry || !HoldsUnitsOf(v, enemy_))) {
+        for (int d = 1; d <= 6; ++d) {
+          const THexPos u = hv.Neighbor[d];
+          if (!IsOnMap(u)) continue;
+          if (!(At(u).HexSide[GetOppositeDir(static_cast<std::int16_t>(d))] & HexsideRail)) continue;
+          if (vEntry && HoldsUnitsOf(u, enemy_)) continue;
+          const int w = RailStepCost(IsBox(u), vBox);
+          relax(u, dv + w, w == 0);
+        }
+      }
+    }
+    // Steps along the edge from the next or previous zone's box.
+    if (vBox) {
+      const int zv = ZoneOfBoxQuiet(v);
+      if (zv != 0 && ZoneOpenByRail(zv, side_)) {
+        for (int zu = zv - 1; zu <= zv + 1; zu += 2) {
+          if (zu < 1 || zu > ExitZoneCount || ExitZones[zu].EdgeGroup != ExitZones[zv].EdgeGroup) continue;
+          if (IsBox(ExitZones[zu].Box)) relax(ExitZones[zu].Box, dv, true);
+        }
+      }
+    }
+  }
+}
 
 void PathSearch::ResetOutputs() {
   q_->Result = MoveReached;
@@ -129,9 +242,17 @@ void PathSearch::Run() {
     q_->Result = MoveOutOfReach;
     return;
   }
-  if (mode_ == MoveRail)
-    SearchRailPath();
-  else
+  if (mode_ == MoveRail) {
+    railBounds_ = gRailPruning;
+    if (railBounds_) {
+      ComputeRailBounds();
+      NewDeadEndGeneration();
+    }
+    if (railBounds_ && railDist_[start_.Col][start_.Row] > points_)
+      q_->Result = MoveNoPath;  // what the whole search would come to
+    else
+      SearchRailPath();
+  } else
     SearchLandPath();
   if (!relaxed_ && q_->Result != MoveReached) {
     // No way in across an open hexside: try again, and accept a restricted one.
@@ -249,6 +370,9 @@ void PathSearch::SearchRailPath() {
         q_->Result = MoveNoPath;
         return;
       }
+      // Nothing beyond this hex reached the target: what follows a rail step depends only on the
+      // hex, the cost, the exit-zone steps and the arrival, so the same state never will.
+      if (railBounds_) RecordDeadEnd(cur_, q_->Cost[depth_], exitSteps_, arrival_[depth_]);
       tries_[depth_] = 0;
       --depth_;
       cur_ = q_->Path[depth_];
@@ -311,7 +435,12 @@ bool PathSearch::ChkRailMove(int dir) {
   // The path holds 16 hexes: with the exit-zone steps free, high rail points could outgrow it.
   if (depth_ >= MoveDepthMax) return false;
   if (next_ == target_) return true;
-  return q_->Cost[depth_] + RailStepCost(fromBox, IsBox(next_)) < points_;
+  const int cost = q_->Cost[depth_] + RailStepCost(fromBox, IsBox(next_));
+  if (cost >= points_) return false;
+  if (!railBounds_) return true;
+  if (cost + railDist_[next_.Col][next_.Row] > points_) return false;
+  const int exits = exitSteps_ + ((fromBox || IsBox(next_)) ? 1 : 0);
+  return !IsDeadEnd(next_, cost, exits, dir);
 }
 
 }  // namespace
@@ -330,6 +459,8 @@ void mvRoutine(TMoveRequest* request, std::uint16_t railPoints) {
   PathSearch search(request, unit, points);
   search.Run();
 }
+
+void SetRailSearchBounds(bool on) { gRailPruning = on; }
 
 bool PortCapacityFull(std::int16_t city) {
   if (city < 1 || city > CityCount) return false;

@@ -11,6 +11,10 @@
 // Unit, Target and, for a command trace, Points; railPoints matter only for a rail move (0 means 10).
 void mvRoutine(TMoveRequest* request, std::uint16_t railPoints);
 
+// The rail search skips branches that cannot reach the target within the points; it finds the same
+// path either way. Off only to show that (tests) and to measure the difference (benchmarks).
+void SetRailSearchBounds(bool on);
+
 // The port city has used up its sea moves this player-turn: two for Danzig, Leningrad and Odessa, one
 // for every other port.
 bool PortCapacityFull(std::int16_t city);

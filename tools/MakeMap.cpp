@@ -213,10 +213,10 @@ void DrawRails(cairo_t* cr, const MapSource& map) {
       // Cross ties.
       double len = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
       cairo_set_line_width(cr, 1.6);
-      for (double t = 6; t < len - 3; t += 9) {
+      for (double t = 7; t < len - 3; t += 12) {
         double x = a.x + ux * t, y = a.y + uy * t;
-        cairo_move_to(cr, x - uy * 3.5, y + ux * 3.5);
-        cairo_line_to(cr, x + uy * 3.5, y - ux * 3.5);
+        cairo_move_to(cr, x - uy * 3, y + ux * 3);
+        cairo_line_to(cr, x + uy * 3, y - ux * 3);
       }
       cairo_stroke(cr);
     }
@@ -329,6 +329,19 @@ void DrawCities(cairo_t* cr) {
   }
 }
 
+// The great rivers' names, written along a stretch of open country beside them.
+void DrawRiverNames(cairo_t* cr) {
+  struct Name {
+    const char* text;
+    double col, row;
+  };
+  const Name names[] = {{"Vistula", 2.5, 6.45},  {"Bug", 4.55, 9.55},     {"Dniester", 5.95, 14.6},
+                        {"Dvina", 10.0, 6.95},   {"Dnieper", 9.55, 13.3}, {"Don", 16.55, 14.2},
+                        {"Volga", 21.6, 15.75},  {"Prut", 3.55, 15.5}};
+  for (const Name& n : names)
+    Label(cr, n.text, (n.col - 1) * kColPitch + kHexW / 2.0, (n.row - 1) * kHexH + kHalfH, 11, false, kRiver, true);
+}
+
 void DrawSeaNames(cairo_t* cr) {
   struct Name {
     const char* text;
@@ -357,6 +370,7 @@ int main(int argc, char** argv) {
   DrawRails(cr, map);
   DrawBoxes(cr);
   DrawCities(cr);
+  DrawRiverNames(cr);
   DrawSeaNames(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
   if (scenario < 0) FailTool("unknown scenario '" + name + "'");
   MapSource map(folder);
   SourceText text(folder + "/scenarios/" + name + ".txt");
-  if (text.Lines().size() != std::size_t(kRows))
-    text.Fail(0, "expected " + std::to_string(kRows) + " rows, found " + std::to_string(text.Lines().size()));
+  text.CheckGrid(kRows, kCols);
 
   constexpr std::uint16_t kNothing = 0xFFFF;
   std::vector<std::uint16_t> area((kCols + 1) * (kRows + 1), kNothing);
@@ -29,9 +28,6 @@ int main(int argc, char** argv) {
   int startLines[2] = {0, 0};
   for (int r = 1; r <= kRows; ++r) {
     const SourceLine& line = text.Lines()[r - 1];
-    if (line.text.size() != std::size_t(kCols))
-      text.Fail(line.number, "row " + std::to_string(r) + " has " + std::to_string(line.text.size()) +
-                                 " columns, not " + std::to_string(kCols));
     for (int c = 1; c <= kCols; ++c) {
       Hex h{c, r};
       char k = line.text[c - 1];

@@ -80,13 +80,9 @@ bool MapSource::IsEnterable(Hex h) const {
 
 void MapSource::ReadTerrain(const std::string& path) {
   SourceText text(path);
-  if (text.Lines().size() != std::size_t(kRows))
-    text.Fail(0, "expected " + std::to_string(kRows) + " rows, found " + std::to_string(text.Lines().size()));
+  text.CheckGrid(kRows, kCols);
   for (int r = 1; r <= kRows; ++r) {
     const SourceLine& line = text.Lines()[r - 1];
-    if (line.text.size() != std::size_t(kCols))
-      text.Fail(line.number, "row " + std::to_string(r) + " has " + std::to_string(line.text.size()) +
-                                 " columns, not " + std::to_string(kCols));
     for (int c = 1; c <= kCols; ++c) {
       char t = line.text[c - 1];
       if (!std::strchr(kTerrainLetters, t))
@@ -102,13 +98,9 @@ void MapSource::ReadTerrain(const std::string& path) {
 
 void MapSource::ReadCountries(const std::string& path) {
   SourceText text(path);
-  if (text.Lines().size() != std::size_t(kRows))
-    text.Fail(0, "expected " + std::to_string(kRows) + " rows, found " + std::to_string(text.Lines().size()));
+  text.CheckGrid(kRows, kCols);
   for (int r = 1; r <= kRows; ++r) {
     const SourceLine& line = text.Lines()[r - 1];
-    if (line.text.size() != std::size_t(kCols))
-      text.Fail(line.number, "row " + std::to_string(r) + " has " + std::to_string(line.text.size()) +
-                                 " columns, not " + std::to_string(kCols));
     for (int c = 1; c <= kCols; ++c) {
       char k = line.text[c - 1];
       Hex h{c, r};

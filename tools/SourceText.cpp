@@ -24,6 +24,17 @@ SourceText::SourceText(const std::string& path) : path_(path) {
   }
 }
 
+void SourceText::CheckGrid(int rows, int cols) const {
+  if (lines_.size() != std::size_t(rows))
+    Fail(0, "expected " + std::to_string(rows) + " rows, found " + std::to_string(lines_.size()));
+  for (int r = 1; r <= rows; ++r) {
+    const SourceLine& line = lines_[r - 1];
+    if (line.text.size() != std::size_t(cols))
+      Fail(line.number, "row " + std::to_string(r) + " has " + std::to_string(line.text.size()) + " columns, not " +
+                            std::to_string(cols));
+  }
+}
+
 void SourceText::Fail(int line, const std::string& reason) const {
   if (line > 0) FailTool(path_ + ":" + std::to_string(line) + ": " + reason);
   FailTool(path_ + ": " + reason);

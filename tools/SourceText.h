@@ -18,6 +18,8 @@ class SourceText {
   explicit SourceText(const std::string& path);
   const std::string& Path() const { return path_; }
   const std::vector<SourceLine>& Lines() const { return lines_; }
+  // Stops the tool unless the text is a grid of exactly `rows` lines of `cols` characters.
+  void CheckGrid(int rows, int cols) const;
   // Stops the tool with "<path>:<line>: <reason>" (line 0: no line number).
   [[noreturn]] void Fail(int line, const std::string& reason) const;
 

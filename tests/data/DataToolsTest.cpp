@@ -68,6 +68,11 @@ TEST(DataTools, TheSameSourcesGiveTheSameBytes) {
         << msg;
     files.push_back(name);
   }
+  ASSERT_EQ(RunTool(Quote(MG_MAKE_MAP) + " " + Quote(MG_DATA_SOURCES) + " " + Quote(out / "Mossgrov.bmp"), &msg), 0) << msg;
+  files.push_back("Mossgrov.bmp");
+  ASSERT_EQ(RunTool(Quote(MG_MAKE_BITMAPS) + " " + Quote(out), &msg), 0) << msg;
+  for (const char* f : {"outline15.bmp", "nhm7.bmp", "germsym.bmp", "rusunitbm.bmp", "hsmask3.bmp", "banner.bmp", "mossgrove.ico"})
+    files.push_back(f);
   for (const std::string& f : files) {
     std::vector<std::uint8_t> again = datacheck::ReadWhole(out / f);
     EXPECT_FALSE(again.empty()) << f;
@@ -89,6 +94,10 @@ TEST(DataTools, AFaultySourceStopsTheToolAtItsLine) {
       {"countries.txt", "GGGG-GRRRRRRRRRRRRRRRRRRRRRR", "GGGGGGRRRRRRRRRRRRRRRRRRRRRR", "terrain", "has a country"},
       {"hexsides.txt", "rail Memel-Konigsberg:", "rail Memel-Konigsberg: 6,5 5,8", "terrain", "are not neighbours"},
       {"hexsides.txt", "strait Kerch:", "strait Kerch: 9,20/9", "terrain", "is no hexside"},
+      {"hexsides.txt", "strait Kerch:", "strait Kerch: 9,19/1", "terrain", "does not lie between two land hexes"},
+      {"hexsides.txt", "rail Memel-Konigsberg:", "rail Memel-Konigsberg: 2,4 1,5", "terrain", "from another hex than its inner hex"},
+      {"units.txt", "\"AG North\"", "G 53 \"AG North\" HQ - 3 - 104", "units", "no city row or area of this side"},
+      {"units.txt", "\"Stavka\"", "S 64 \"Stavka\" HQ supreme 3 - 10", "units", "more than it holds"},
       {"units.txt", "\"Stavka\"", "S 64 \"StavkaHQ1\" HQ supreme 3 - 31", "units", "1 to 8 characters"},
       {"units.txt", "\"OKH\"", "G 52 \"OKH\" HQ supreme 4 - 100", "units", "steps must be 1 to 3"},
       {"units.txt", "\"Rom 4 A\"", "G 38 \"Rom 4 A\" Inf - 4 - 103", "units", "satellite units"},
@@ -96,6 +105,7 @@ TEST(DataTools, AFaultySourceStopsTheToolAtItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.reason);
+    fs::remove(mgtest::WorkDir() / "bad.out");
     fs::path src = CopySources();
     int line = EditLine(src / c.file, c.find, c.replace);
     ASSERT_GT(line, 0);

@@ -125,3 +125,41 @@ TEST(TerrainFile, GreatRiversAndTheKerchStraitLieWhereTheRulesMeetThem) {
   };
   for (const Case& c : cases) EXPECT_TRUE(ter.Side(c.side.hex, c.side.dir) & c.bit) << c.what;
 }
+
+TEST(TerrainFile, RailLinesFormOneNetwork) {
+  // Every rail hex reaches every other along rail hexsides, so no line is cut off from the exit zones.
+  TerrainFile ter;
+  std::vector<Hex> rail;
+  ForEachHex([&](Hex h) {
+    if (ter.Terrain(h) & kTerrainRail) rail.push_back(h);
+  });
+  ASSERT_FALSE(rail.empty());
+  std::vector<Hex> todo = {rail.front()};
+  std::vector<bool> seen(32 * 32, false);
+  seen[rail.front().col * 32 + rail.front().row] = true;
+  std::size_t reached = 0;
+  while (!todo.empty()) {
+    Hex h = todo.back();
+    todo.pop_back();
+    ++reached;
+    for (int d = 1; d <= 6; ++d) {
+      Hex n = Neighbor(h, d);
+      if (!OnMap(n) || !(ter.Side(h, d) & kSideRail) || seen[n.col * 32 + n.row]) continue;
+      seen[n.col * 32 + n.row] = true;
+      todo.push_back(n);
+    }
+  }
+  EXPECT_EQ(reached, rail.size());
+}
+
+TEST(TerrainFile, ResourceCentresAndMajorCitiesLieOnTheRails) {
+  // Production counts them only on a side's rail or sea net, so each must be reachable by rail.
+  TerrainFile ter;
+  for (const Resource& r : kResources) EXPECT_TRUE(ter.Terrain(r.hex) & (kTerrainRail | kTerrainExitBox)) << r.name;
+  for (const City& c : kCities)
+    if (c.flags & kCityMajor) {
+      bool rail = ter.Terrain(c.hex) & kTerrainRail;
+      for (int d = 1; d <= 6; ++d) rail = rail || (ter.Side(c.hex, d) & kSideRail);
+      EXPECT_TRUE(rail) << c.name;
+    }
+}

@@ -51,11 +51,7 @@ class FireClasses : public FireValuesTest, public testing::WithParamInterface<Fi
 
 TEST_P(FireClasses, AttackAndDefence) {
   const auto& c = GetParam();
-  THexPos hex = H(10, 10);
-  if (c.City) {
-    hex = CityTable[c.City].Hex;
-    At(hex).City = static_cast<std::uint16_t>(c.City);
-  }
+  const THexPos hex = c.City ? CityHex(c.City) : H(10, 10);
   SetTerrain(hex, c.Terrain);
   At(hex).Control = static_cast<std::int16_t>(c.CityHolder);
   Weather = c.Weather;

@@ -121,18 +121,16 @@ TEST_F(HexMapTest, BadTerrainFilesAreRefusedAndChangeNothing) {
   auto bytes = good.Bytes();
   cases.push_back({"short", 5, {bytes.begin(), bytes.end() - 1}});
   cases.push_back({"empty", 5, {}});
-  TerrainCells country = good;
-  country.At(4, 4).Word[7] = 9;
-  cases.push_back({"country 9", 5, country.Bytes()});
-  TerrainCells negative = good;
-  negative.At(4, 4).Word[7] = 0xFFFE;
-  cases.push_back({"country -2", 5, negative.Bytes()});
-  TerrainCells bits = good;
-  bits.At(4, 4).Word[0] = 0x801;
-  cases.push_back({"terrain bit", 5, bits.Bytes()});
-  TerrainCells side = good;
-  side.At(4, 4).Word[2] = 0x8001;
-  cases.push_back({"hexside bit", 5, side.Bytes()});
+  // One word of hex 4,4 changed.
+  auto damaged = [&](int word, std::uint16_t value) {
+    TerrainCells t = good;
+    t.At(4, 4).Word[word] = value;
+    return t.Bytes();
+  };
+  cases.push_back({"country 9", 5, damaged(7, 9)});
+  cases.push_back({"country -2", 5, damaged(7, 0xFFFE)});
+  cases.push_back({"terrain bit", 5, damaged(0, 0x801)});
+  cases.push_back({"hexside bit", 5, damaged(2, 0x8001)});
   for (const Case& c : cases) {
     mgtest::WriteBytes(TerrainFile, c.Bytes);
     LoadResult r = ReadHexMapData(HFILE_ERROR);

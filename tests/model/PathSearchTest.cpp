@@ -22,12 +22,7 @@ class PathSearchTest : public testing::Test {
   }
 
   TMoveRequest Request(const TUnitRec& u, const THexPos& target, std::uint32_t mode = MoveLand) {
-    TMoveRequest q;
-    q.Mode = mode;
-    q.Side = u.Side;
-    q.Unit = u.Uid;
-    q.Target = target;
-    return q;
+    return RequestFor(u, target, mode);
   }
 
   TMoveRequest Land(TUnitRec& u, int points, const THexPos& target) {

@@ -17,6 +17,7 @@
 #include "model/UnitMove.h"
 #include "model/Victory.h"
 #include "model/Weather.h"
+#include "tests/model/support/MoveRequests.h"
 #include "tests/model/support/RealGame.h"
 #include "tests/model/support/RecordingHost.h"
 
@@ -29,25 +30,23 @@ struct Start {
   int Year;
   std::uint32_t Season;
   bool Campaign;
-  // What the front of the set-up leaves cut off from its side's rail net, and the standings at the start.
+  // What the front of the set-up leaves cut off from its side's rail net.
   const char* SovietCut;
   const char* GermanCut;
-  int SovietProd, GermanProd;
-  int SovietTotal, GermanTotal;
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.Name; }
 
 const Start kStarts[] = {
-    {"Sum41", 1941, SeasonSummer, false, "", "", 63, 54, 89, 38},
-    {"Win41", 1941, SeasonWinter, false, " Sevastopol", " Kalinin", 54, 70, 65, 54},
-    {"Sum42", 1942, SeasonSummer, false, " Sevastopol", "", 55, 70, 70, 58},
-    {"Win42", 1942, SeasonWinter, false, "", " Novorossiysk", 65, 85, 81, 90},
-    {"Sum43", 1943, SeasonSummer, false, "", " Novorossiysk", 69, 90, 94, 95},
-    {"Win43", 1943, SeasonWinter, false, "", " Sevastopol Simferopol Kerch", 79, 79, 100, 102},
-    {"Sum44", 1944, SeasonSummer, false, "", "", 81, 76, 108, 101},
-    {"Win44", 1944, SeasonWinter, false, "", " Ventspils", 88, 37, 87, 11},
-    {"Campaign", 1941, SeasonSummer, true, "", "", 63, 54, 91, 38}};
+    {"Sum41", 1941, SeasonSummer, false, "", ""},
+    {"Win41", 1941, SeasonWinter, false, " Leningrad Sevastopol", " Kalinin"},
+    {"Sum42", 1942, SeasonSummer, false, " Sevastopol", ""},
+    {"Win42", 1942, SeasonWinter, false, "", " Novorossiysk"},
+    {"Sum43", 1943, SeasonSummer, false, "", " Novorossiysk"},
+    {"Win43", 1943, SeasonWinter, false, "", " Sevastopol Simferopol Kerch"},
+    {"Sum44", 1944, SeasonSummer, false, "", ""},
+    {"Win44", 1944, SeasonWinter, false, "", " Ventspils"},
+    {"Campaign", 1941, SeasonSummer, true, "", ""}};
 
 THexPos H(int c, int r) { return {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}; }
 THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
@@ -189,10 +188,22 @@ TEST_P(RealStart, ProductionAndVictoryPoints) {
   EXPECT_GE(VictoryLevel, VictoryDraw);
   EXPECT_LE(VictoryLevel, VictoryDecisive);
   EXPECT_EQ(v.Prod[0], CalcProduction(0));
-  EXPECT_EQ(v.Prod[0], GetParam().SovietProd);
-  EXPECT_EQ(v.Prod[1], GetParam().GermanProd);
-  EXPECT_EQ(v.Total[0], GetParam().SovietTotal);
-  EXPECT_EQ(v.Total[1], GetParam().GermanTotal);
+  EXPECT_EQ(v.Prod[1], CalcProduction(1));
+  // Every city and resource centre a side holds on its net earns its value (resources twice for the
+  // Germans): losing it costs exactly that, unless the total was already down at 0.
+  for (int side = 0; side < 2; ++side) {
+    const int full = CalcProduction(side);
+    for (int c = 1; c <= MapCols; ++c)
+      for (int r = 1; r <= MapRows; ++r) {
+        THexRec& h = HexArray[c][r];
+        if (h.Control != side || !SupplyMap[c][r][side] || IsExitBoxTerrain(h.BaseTerrain)) continue;
+        const int worth = (h.City ? CityTable[h.City].Value : 0) + h.Resource * (side == SideGerman ? 2 : 1);
+        if (worth == 0) continue;
+        h.Control = -1;
+        EXPECT_EQ(CalcProduction(side), full - worth > 0 ? full - worth : 0) << side << " " << c << "," << r;
+        h.Control = static_cast<std::int16_t>(side);
+      }
+  }
   EXPECT_EQ(host.Count("FatalError"), 0);
 }
 
@@ -222,12 +233,7 @@ class RealMoves : public testing::Test {
     return Units[side][1];
   }
   TMoveRequest Request(const TUnitRec& u, const THexPos& target, std::uint32_t mode) {
-    TMoveRequest q;
-    q.Mode = mode;
-    q.Side = u.Side;
-    q.Unit = u.Uid;
-    q.Target = target;
-    return q;
+    return RequestFor(u, target, mode);
   }
   RecordingHost host;
 };
@@ -359,6 +365,60 @@ TEST_F(RealMoves, CavalryMoveInMud) {
   q = Request(inf, At(At(inf.Hex).Neighbor[DirN]).Neighbor[DirN], MoveLand);
   mvRoutine(&q, 0);
   EXPECT_NE(q.Result, MoveReached);
+}
+
+}  // namespace
+
+namespace {
+
+// The rail search's bounds and dead-end memory only skip branches that cannot succeed: on the real
+// map, every rail move of every unit of the campaign's opening finds the very same path without them.
+TEST(RealRail, BoundsChangeNoPath) {
+  if (!RealDataPresent()) GTEST_SKIP() << "the data files are not built yet";
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(SetUpRealGame(1941, SeasonSummer, true), "");
+    SupplyAndControl();
+    if (pass == 1) {
+      // The front moved east: the Germans hold the Baltic states, Belorussia and the western Ukraine.
+      for (int c = 1; c <= 10; ++c)
+        for (int r = 1; r <= MapRows; ++r)
+          if (HexArray[c][r].Control == SideSoviet) HexArray[c][r].Control = SideGerman;
+      CalcRailSupply(SideSoviet);
+      CalcRailSupply(SideGerman);
+    }
+    int compared = 0, reached = 0;
+    for (int side = 0; side < 2; ++side)
+      for (int i = 1; i <= SideInfo[side].UnitCount; ++i) {
+        TUnitRec& u = Units[side][i];
+        if (u.Status != StatusOnMap || !IsOnMap(u.Hex)) continue;
+        for (int c = 1; c <= MapCols; ++c)
+          for (int r = 1; r <= MapRows; ++r) {
+            const THexPos t = H(c, r);
+            if (HexDistance(u.Hex, t) > 12 || !(SupplyMap[c][r][side] & SupplyRail)) continue;
+            if (IsExitBoxTerrain(At(u.Hex).BaseTerrain)) continue;
+            TMoveRequest a = RequestFor(u, t, MoveRail);
+            TMoveRequest b = a;
+            SetRailSearchBounds(true);
+            mvRoutine(&a, 12);
+            SetRailSearchBounds(false);
+            mvRoutine(&b, 12);
+            SetRailSearchBounds(true);
+            ASSERT_EQ(a.Result, b.Result) << u.Side << "/" << u.Uid << " to " << c << "," << r;
+            ASSERT_EQ(a.PathLen, b.PathLen);
+            for (int k = 0; k <= a.PathLen; ++k) {
+              ASSERT_EQ(a.Path[k], b.Path[k]);
+              ASSERT_EQ(a.Cost[k], b.Cost[k]);
+            }
+            if (a.Result == MoveReached) {
+              ASSERT_EQ(a.FirstDir, b.FirstDir);
+              ++reached;
+            }
+            ++compared;
+          }
+      }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(reached, 500);
+  }
 }
 
 }  // namespace

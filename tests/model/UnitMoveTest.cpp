@@ -211,11 +211,7 @@ class PursuitDefence : public UnitMoveTest, public testing::WithParamInterface<D
 
 TEST_P(PursuitDefence, DefenceDividesTheHits) {
   const auto& c = GetParam();
-  THexPos hex = H(10, 10);
-  if (c.City) {
-    hex = CityTable[c.City].Hex;
-    At(hex).City = static_cast<std::uint16_t>(c.City);
-  }
+  const THexPos hex = c.City ? CityHex(c.City) : H(10, 10);
   SetTerrain(hex, c.Terrain);
   TUnitRec& u = PlaceUnit(SideSoviet, 1, UnitShock, 8, hex);
   PlaceUnit(SideGerman, 1, UnitInfantry, 4, hex);
@@ -385,6 +381,42 @@ TEST(MoveMessages, UnitMoveRoundTripAndRefusals) {
   EXPECT_FALSE(DecodePursuitFireMsg(badSide, 4, &pf));
   EXPECT_FALSE(DecodePursuitFireMsg(badUnit, 4, &pf));
   EXPECT_FALSE(DecodePursuitFireMsg(good, 3, &pf));
+}
+
+}  // namespace
+
+namespace {
+
+// The undo record travels unchanged as the take-back message: its 25 bytes are a wire format.
+TEST(MoveUndoRecord, LayoutOnTheWire) {
+  static_assert(LayoutIsSound<TMoveUndoRec>());
+  EXPECT_EQ(FileSize<TMoveUndoRec>(), 25u);
+  const std::pair<const char*, std::size_t> want[] = {
+      {"Available", 0}, {"Side", 1},       {"Unit", 3},       {"StartHex", 5}, {"MovePoints", 9},
+      {"Engaged", 11},  {"LeaveDir", 12},  {"EntryDir", 14},  {"InCommand", 16}, {"CmdsSpent", 17},
+      {"Rail", 19},     {"Sea", 20},       {"ToPort", 21},    {"FromPort", 23}};
+  ASSERT_EQ(Layout<TMoveUndoRec>::Fields.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_STREQ(Layout<TMoveUndoRec>::Fields[i].Name, want[i].first);
+    EXPECT_EQ(Layout<TMoveUndoRec>::Fields[i].Offset, want[i].second) << want[i].first;
+  }
+  TMoveUndoRec r;
+  r.Available = 1;
+  r.Side = 1;
+  r.Unit = 0x1234;
+  r.StartHex = {5, 9};
+  r.FromPort = 0xABCD;
+  std::uint8_t bytes[25];
+  EncodeTo(r, bytes);
+  EXPECT_EQ(bytes[3], 0x34);
+  EXPECT_EQ(bytes[4], 0x12);
+  EXPECT_EQ(bytes[5], 5);
+  EXPECT_EQ(bytes[7], 9);
+  EXPECT_EQ(bytes[23], 0xCD);
+  EXPECT_EQ(bytes[24], 0xAB);
+  TMoveUndoRec back;
+  DecodeFrom(back, bytes);
+  EXPECT_EQ(back, r);
 }
 
 }  // namespace

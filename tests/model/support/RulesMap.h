@@ -10,6 +10,7 @@
 #include "model/HexEntry.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
+#include "tests/model/support/MoveRequests.h"
 #include "tests/model/support/RecordingHost.h"
 
 namespace mgtest {
@@ -37,6 +38,13 @@ inline void BuildOpenMap(std::uint16_t terrain = TerrainClear) {
   SideInfo[0].UnitCount = SideInfo[1].UnitCount = UnitsPerSide - 1;
   SideInfo[0].FirstHQ = SideInfo[1].FirstHQ = 70;
   SideInfo[0].LastHQ = SideInfo[1].LastHQ = 79;
+}
+
+// The hex of a city of the table, marked with it.
+inline THexPos CityHex(int city) {
+  const THexPos p = CityTable[city].Hex;
+  At(p).City = static_cast<std::uint16_t>(city);
+  return p;
 }
 
 inline void SetTerrain(const THexPos& p, std::uint16_t terrain) { At(p).BaseTerrain = At(p).Terrain = terrain; }
