@@ -17,14 +17,14 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
 }
 
-struct PictureSpec {
+struct PictureShape {
   int width = 1697, height = 1698, bits = 8;
   std::uint32_t headerSize = 40, compression = 0, colorsUsed = 0;
   const char* magic = "BM";
   long cutAt = -1;  // end the file early
 };
 
-std::vector<std::uint8_t> MakePicture(const PictureSpec& s) {
+std::vector<std::uint8_t> MakePicture(const PictureShape& s) {
   std::vector<std::uint8_t> b;
   b.push_back(static_cast<std::uint8_t>(s.magic[0]));
   b.push_back(static_cast<std::uint8_t>(s.magic[1]));
@@ -58,37 +58,37 @@ void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
 TEST(GameMap, LoaderCodesOnCraftedFiles) {
   struct Case {
     const char* what;
-    PictureSpec spec;
+    PictureShape shape;
     int code;
   };
-  PictureSpec ok;
-  PictureSpec narrow;
+  PictureShape ok;
+  PictureShape narrow;
   narrow.width = 1696;
-  PictureSpec rgb;
+  PictureShape rgb;
   rgb.bits = 24;
-  PictureSpec rle;
+  PictureShape rle;
   rle.compression = 1;
-  PictureSpec magic;
+  PictureShape magic;
   magic.magic = "MB";
-  PictureSpec header;
+  PictureShape header;
   header.headerSize = 12;
-  PictureSpec odd;
+  PictureShape odd;
   odd.colorsUsed = 100;
-  PictureSpec cut;
+  PictureShape cut;
   cut.cutAt = 54 + 1024 + 1700 * 100;
-  PictureSpec cutHeader;
+  PictureShape cutHeader;
   cutHeader.cutAt = 30;
-  PictureSpec wide;  // one row longer than the row buffer's chunk
+  PictureShape wide;  // one row longer than the row buffer's chunk
   wide.width = 12000;
   wide.height = 2;
   wide.bits = 24;
   wide.colorsUsed = 256;
-  PictureSpec huge;  // refused before any memory is taken for it
+  PictureShape huge;  // refused before any memory is taken for it
   huge.width = 40000;
   huge.height = 1;
-  PictureSpec mono;
+  PictureShape mono;
   mono.bits = 1;
-  PictureSpec sixteen;
+  PictureShape sixteen;
   sixteen.bits = 4;
   const Case cases[] = {
       {"256 colours", ok, MapLoaded},  {"16 colours", sixteen, MapLoaded}, {"2 colours", mono, MapLoaded},
@@ -98,7 +98,7 @@ TEST(GameMap, LoaderCodesOnCraftedFiles) {
       {"rows longer than a chunk", wide, MapTooSmall}, {"wider than any screen", huge, MapNoBitmap},
   };
   for (const auto& c : cases) {
-    Write("Mossgrov.bmp", MakePicture(c.spec));
+    Write("Mossgrov.bmp", MakePicture(c.shape));
     EXPECT_EQ(OpenGameMap("Mossgrov.bmp"), c.code) << c.what;
     EXPECT_EQ(GameMap != nullptr, c.code == MapLoaded) << c.what;
     CloseGameMap();

@@ -77,6 +77,8 @@ TEST_F(GameWindows, MainWindowOfAGameAtBothScales) {
   Drive().Call([] {
     BuildWindows();
     PlaceUnits();
+    for (auto& col : HexArray)
+      for (auto& h : col) h.Control = -1;
     HexArray[8][4].Control = 0;
     HexArray[6][4].Control = 1;
     ShowOwnership = 1;

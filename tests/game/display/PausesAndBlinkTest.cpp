@@ -1,6 +1,8 @@
 // Delay and the blinking unit on the virtual clock; the unit detail area's places; the box beside a hex.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "comms/MessageLayer.h"
 #include "display/AppMessages.h"
 #include "display/Delay.h"
@@ -47,6 +49,39 @@ TEST_F(Pauses, DelayCountsTicksOnTheVirtualClock) {
     EXPECT_EQ(after, 0) << "restored after the pause";
     EXPECT_TRUE(Drive().Get([] { return MainWn->IsWindowEnabled(); }));
   }
+}
+
+TEST_F(Pauses, TimedMessageBoxClosesItself) {
+  Drive().Call([] { ShowTimedMsgDlg("It is the German Movement Phase", 6, false); });
+  EXPECT_NE(Drive().Get([] { return MsgDlg; }), nullptr);
+  Drive().Advance(5900);
+  EXPECT_NE(Drive().Get([] { return MsgDlg; }), nullptr);
+  SaveScreen("display", "timed-message-box");
+  Drive().Advance(200);
+  EXPECT_EQ(Drive().Get([] { return MsgDlg; }), nullptr);
+  // A second box takes the place of the first at once.
+  Drive().Call([] { ShowTimedMsgDlg("first", 0, false); });
+  const HWND first = Drive().Get([] { return MsgDlg->HWindow; });
+  Drive().Call([] { ShowTimedMsgDlg("second", 0, false); });
+  EXPECT_FALSE(Drive().Exists(first));
+  EXPECT_EQ(Drive().Get([] { return std::string(MsgDlg->Text); }), "second");
+}
+
+TEST_F(Pauses, BoxBesideAHexHoldsGameMessagesOff) {
+  static bool done;
+  done = false;
+  Drive().Call([] {
+    SuspendFlag = 0;
+    RunTempMsgDlg("Pursuit fire", 3, 3, 5);
+    done = true;
+  });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 1);
+  EXPECT_NE(Drive().Get([] { return TempMsgDlg; }), nullptr);
+  Drive().Advance(2100);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
+  EXPECT_EQ(Drive().Get([] { return TempMsgDlg; }), nullptr);
 }
 
 TEST(DispAreaPlaces, SlotsShareTheRoom) {
