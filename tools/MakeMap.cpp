@@ -337,7 +337,7 @@ void DrawRiverNames(cairo_t* cr) {
   };
   const Name names[] = {{"Vistula", 2.5, 6.45},  {"Bug", 4.55, 9.55},     {"Dniester", 5.95, 14.6},
                         {"Dvina", 10.0, 6.95},   {"Dnieper", 9.55, 13.3}, {"Don", 16.55, 14.2},
-                        {"Volga", 21.6, 15.75},  {"Prut", 3.55, 15.5}};
+                        {"Volga", 21.6, 15.75},  {"Prut", 3.55, 15.5},    {"Donets", 13.45, 16.35},  {"Oka", 18.0, 12.45}};
   for (const Name& n : names)
     Label(cr, n.text, (n.col - 1) * kColPitch + kHexW / 2.0, (n.row - 1) * kHexH + kHalfH, 11, false, kRiver, true);
 }
@@ -345,13 +345,14 @@ void DrawRiverNames(cairo_t* cr) {
 void DrawSeaNames(cairo_t* cr) {
   struct Name {
     const char* text;
-    double col, row;
+    double col, row, size;
   };
-  const Name names[] = {{"Baltic Sea", 3.6, 2.2},     {"Gulf of Riga", 9.0, 3.4},  {"Gulf of Finland", 11.3, 1.9},
-                        {"Black Sea", 6.0, 21.6},     {"Sea of Azov", 11.0, 18.7}, {"Caspian Sea", 20.6, 24.0},
-                        {"White Sea", 19.5, 0.9}};
+  const Name names[] = {{"Baltic Sea", 3.6, 2.2, 15},      {"G. of Riga", 9.0, 3.55, 11},
+                        {"Gulf of Finland", 11.0, 2.35, 13}, {"Black Sea", 6.0, 21.6, 15},
+                        {"Sea of Azov", 11.0, 18.7, 15},     {"Caspian Sea", 20.6, 24.0, 15},
+                        {"White Sea", 19.5, 0.9, 15}};
   for (const Name& n : names)
-    Label(cr, n.text, (n.col - 1) * kColPitch + kHexW / 2.0, (n.row - 1) * kHexH + kHalfH, 15, true, kSeaText, true);
+    Label(cr, n.text, (n.col - 1) * kColPitch + kHexW / 2.0, (n.row - 1) * kHexH + kHalfH, n.size, true, kSeaText, true);
 }
 
 }  // namespace

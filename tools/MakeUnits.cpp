@@ -32,6 +32,7 @@ struct Unit {
 
 void Put(std::vector<unsigned char>& rec, const char* field, int value) {
   const UnitField& f = UnitFieldNamed(field);
+  if (f.size == 0) FailTool(std::string("no unit field named ") + field);
   for (std::size_t i = 0; i < f.size; ++i) rec[f.offset + i] = static_cast<unsigned char>((unsigned(value) >> (8 * i)) & 0xFF);
 }
 

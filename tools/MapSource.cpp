@@ -60,7 +60,7 @@ int ZoneOfBox(Hex h) {
 
 }  // namespace
 
-MapSource::MapSource(const std::string& folder) : folder_(folder) {
+MapSource::MapSource(const std::string& folder) {
   for (auto& col : country_)
     for (int& c : col) c = -1;
   SourceText terrainText(folder + "/terrain.txt");

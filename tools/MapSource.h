@@ -61,7 +61,6 @@ class MapSource {
   std::uint16_t terrainWord_[kCols + 1][kRows + 1] = {};
   std::uint16_t sideWord_[kCols + 1][kRows + 1][7] = {};
   std::vector<Feature> features_;
-  std::string folder_;
 };
 
 }  // namespace mapdata

@@ -31,7 +31,9 @@ constexpr std::size_t kUnitRecordSize = 74;
 constexpr int kUnitsPerSide = 80;
 constexpr std::size_t kUnitFileSize = 2 * kUnitsPerSide * kUnitRecordSize;  // 11,840
 
-// Offset of a field by name; the caller names only fields of the table.
+inline constexpr UnitField kNoUnitField = {"", 0, 0};
+
+// A field by name; a name the table lacks gives kNoUnitField (size 0), which callers refuse.
 constexpr const UnitField& UnitFieldNamed(const char* name) {
   for (const UnitField& f : kUnitFields) {
     const char* a = f.name;
@@ -39,7 +41,7 @@ constexpr const UnitField& UnitFieldNamed(const char* name) {
     while (*a && *a == *b) ++a, ++b;
     if (*a == *b) return f;
   }
-  return kUnitFields[0];
+  return kNoUnitField;
 }
 
 constexpr unsigned kUnitHQ = 1, kUnitInfantry = 2, kUnitArmor = 3, kUnitMech = 4, kUnitCavalry = 5,

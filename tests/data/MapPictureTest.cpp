@@ -101,6 +101,19 @@ TEST(MapPicture, PicturesToLookAtFullSizeAndAtTheSmallScale) {
   SaveCrop(px, w, 700, 0, 997, 700, "map-full-north-east.png");
   SaveCrop(px, w, 0, 650, 980, 600, "map-full-ukraine-crimea.png");
   SaveCrop(px, w, 600, 1000, 1097, 698, "map-full-caucasus-caspian.png");
+  // The whole map at half size, each pixel the mean of four, for an overall look.
+  const int aw = w / 2, ah = image.height / 2;
+  std::vector<std::uint32_t> mean(std::size_t(aw) * ah);
+  for (int y = 0; y < ah; ++y)
+    for (int x = 0; x < aw; ++x) {
+      unsigned sum[3] = {0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        std::uint32_t p = px[std::size_t(2 * y + k / 2) * w + 2 * x + k % 2];
+        for (int c = 0; c < 3; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+      }
+      mean[std::size_t(y) * aw + x] = (sum[2] / 4) << 16 | (sum[1] / 4) << 8 | sum[0] / 4;
+    }
+  EXPECT_TRUE(mgtest::SavePng(mgtest::ArtifactDir("data") / "map-whole-half-size.png", aw, ah, mean.data(), aw));
 
   // The small scale: the picture halved by StretchBlt in BLACKONWHITE mode, as the map display does.
   HBITMAP src = platform::CreateBitmapFromBmp(image);

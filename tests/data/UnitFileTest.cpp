@@ -20,6 +20,7 @@ class UnitFile {
   std::size_t Size() const { return bytes_.size(); }
   int Get(int side, int index, const char* field) const {
     const UnitField& f = UnitFieldNamed(field);
+    EXPECT_NE(f.size, 0u) << field;
     std::size_t at = (std::size_t(side) * kUnitsPerSide + index) * kUnitRecordSize + f.offset;
     int v = f.size == 1 ? bytes_.at(at) : datacheck::U16(bytes_, at);
     return v;
@@ -43,6 +44,8 @@ TEST(UnitFile, FieldTableTilesTheRecord) {
     at = f.offset + f.size;
   }
   EXPECT_EQ(at, kUnitRecordSize);
+  EXPECT_EQ(UnitFieldNamed("Revealed").offset, 52u);
+  EXPECT_EQ(UnitFieldNamed("NoSuchField").size, 0u);
   EXPECT_EQ(UnitFile().Size(), 11840u);
 }
 
