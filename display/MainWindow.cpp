@@ -63,6 +63,11 @@ TMossGroveWindow::~TMossGroveWindow() {
   }
   const auto children = Children();
   for (TWindow* child : children) {
+    // A window that goes with its window (the pop-up information windows) is deleted by Destroy.
+    if (child->IsFlagSet(wfDeleteOnClose) && child->HWindow) {
+      child->Destroy();
+      continue;
+    }
     if (child->HWindow) child->Destroy();
     platform::DeleteWindowObject(child);
   }

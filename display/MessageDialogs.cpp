@@ -183,10 +183,13 @@ void RunTempMsgDlg(const char* text, std::int16_t col, std::int16_t row, std::in
 
 void ShowTimedMsgDlg(const char* text, int seconds, bool modal) {
   if (MsgDlg) {
+    // The modeless box goes with its window; one without a window is deleted here.
     TMGMsgDlg* old = MsgDlg;
-    if (old->HWindow) old->Destroy();
-    platform::DeleteWindowObject(old);
     MsgDlg = nullptr;
+    if (old->HWindow)
+      old->Destroy();
+    else
+      platform::DeleteWindowObject(old);
   }
   if (!modal) {
     MsgDlg = new TMGMsgDlg(MainWn, text, seconds);
