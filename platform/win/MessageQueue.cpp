@@ -224,6 +224,14 @@ void PumpDesktop() {
 }
 
 void WaitPoint(const MessageFilter& filter) {
+  auto& q = Posts();
+  // Taken before the queue is looked at: a post that comes after the look but before the wait
+  // below then ends the wait instead of being slept through.
+  std::uint64_t serial;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    serial = q.serial;
+  }
   PumpDesktop();
   if (ProcessCrossSends()) return;
   if (HasPendingMessage(filter)) return;
@@ -232,7 +240,6 @@ void WaitPoint(const MessageFilter& filter) {
     return;
   }
   Clock& clock = Clock::Get();
-  auto& q = Posts();
   std::uint64_t now = clock.NowMs();
   std::uint64_t due = 0;
   bool haveTimer = NextTimerDue(filter, now, &due);
@@ -241,7 +248,6 @@ void WaitPoint(const MessageFilter& filter) {
     return;
   }
   std::unique_lock<std::mutex> lock(q.mutex);
-  std::uint64_t serial = q.serial;
   auto woken = [&] { return q.serial != serial; };
   if (clock.IsVirtual()) {
     if (!q.wake.wait_for(lock, std::chrono::seconds(kStallSeconds), woken)) {

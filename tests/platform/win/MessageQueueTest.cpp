@@ -256,6 +256,31 @@ TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {
   w->Destroy();
 }
 
+TEST_F(MessageQueueTest, EveryPostFromAnotherThreadEndsAWaitThatMissedIt) {
+  // Each post lands at a random point of the window thread's way into its wait; one that comes
+  // after the look at the queue but before the sleep must still end the sleep.
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  HWND h = w->HWindow;
+  constexpr int kRounds = 3000;
+  std::atomic<int> taken{0};
+  std::thread poster([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      while (taken.load() < i) std::this_thread::yield();
+      PostMessage(h, kA, static_cast<WPARAM>(i), 0);
+    }
+  });
+  MSG m;
+  while (taken.load() < kRounds && GetMessage(&m, 0, 0, 0)) {
+    if (m.message == kA) ++taken;
+    DispatchMessage(&m);
+  }
+  poster.join();
+  EXPECT_EQ(taken.load(), kRounds);
+  EXPECT_EQ(Clock::Get().NowMs(), 0u);
+  w->Destroy();
+}
+
 TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   TLogWindow* w = MakeTop();
   mgtest::DispatchQueued();
