@@ -74,6 +74,17 @@ TEST_F(LineDriverTest, MalformedLinesGetAnErrorAndTheProgramGoesOn) {
   EXPECT_EQ(lines.back(), "ok 0");
 }
 
+TEST_F(LineDriverTest, AProgramThatWillNotEndStopsWithAReasonInsteadOfRunningOnFreedState) {
+  auto deaf = [] {
+    MSG m;
+    for (;;) GetMessage(&m, 0, 0, 0);  // takes the quit request and goes on
+    return 0;
+  };
+  std::istringstream in("now\n");
+  std::ostringstream out;
+  EXPECT_DEATH(platform::RunLineDriver(deaf, in, out), "would not end");
+}
+
 // A line of `length` bytes that the input makes as it is read, then "now".
 class EndlessLine : public std::streambuf {
  public:
