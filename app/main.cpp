@@ -9,10 +9,13 @@
 #include "platform/drive/LineDriver.h"
 #include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
+#include "platform/sys/FileLookup.h"
 #include "platform/sys/Rand.h"
 #include "platform/sys/WorkingFolder.h"
 #include "platform/text/Text.h"
 #include "platform/win/Application.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ResourceScript.h"
 #include "platform/win/WindowSystem.h"
 
 #ifndef MG_VERSION
@@ -43,6 +46,18 @@ int main(int argc, char** argv) {
   if (!platform::CheckFonts(&error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 69;
+  }
+  // Menus, dialogs and bitmaps come from the resource script: a fault in it stops the program with the
+  // file, the line and the reason.
+  platform::InstallDialogSystem();
+  if (auto rc = platform::FindFileForReading("mossgrove.rc")) {
+    platform::ResourceScript script;
+    platform::ScriptError why;
+    if (!platform::LoadResourceScript(*rc, &script, &why)) {
+      std::fprintf(stderr, "mossgrove: %s\n", why.ToString().c_str());
+      return 65;
+    }
+    platform::InstallResourceScript(std::move(script));
   }
   // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
   if (cl->Seed) platform::PinSeed(*cl->Seed);
