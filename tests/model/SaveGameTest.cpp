@@ -227,12 +227,17 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheLastGoodSave) {
   NewGame();
   const auto good = Save();
   signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{40000, 40000};
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  // Only the soft limit comes down, so the case can put it back for the cases after it.
+  rlimit limit{40000, saved.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   TurnNumber = 99;
   SaveFileHandle = _lcreat(SaveName, 0);
   ASSERT_NE(SaveFileHandle, HFILE_ERROR);
-  EXPECT_FALSE(WriteSaveGame());
+  const bool wrote = WriteSaveGame();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(wrote);
   EXPECT_EQ(SaveFileHandle, HFILE_ERROR);
   EXPECT_EQ(host.Count("ShowErrWn Error saving file"), 1);
   EXPECT_EQ(ReadBytes(SaveName), good);
