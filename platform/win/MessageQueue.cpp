@@ -46,7 +46,16 @@ bool ProcessCrossSends() {
       gSends.pop_front();
     }
     any = true;
-    LRESULT r = IsWindow(s->msg.hwnd) ? SendMessage(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam) : 0;
+    // A handler's exception stops here, as in dispatch: it must neither leave the sender waiting for
+    // its answer nor escape from the loop that happened to look at the queue.
+    LRESULT r = 0;
+    try {
+      if (IsWindow(s->msg.hwnd)) r = SendMessage(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam);
+    } catch (const std::exception& e) {
+      ReportUnhandledException(e.what());
+    } catch (...) {
+      ReportUnhandledException("unknown exception");
+    }
     s->result.set_value(r);
   }
   return any;

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/win/ModalLoop.h"
@@ -294,6 +296,34 @@ TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   while (w->Count(kB) == 0) platform::WaitPoint(platform::MessageFilter{});
   sender.join();
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  w->Destroy();
+}
+
+// A handler that throws is reported and the program goes on, however the message reached it.
+TEST_F(MessageQueueTest, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  std::vector<std::string> reported;
+  platform::SetUnhandledExceptionHandler([&](const char* what) { reported.push_back(what); });
+  w->Hook = [](UINT msg, WPARAM wParam, LPARAM) -> bool {
+    if (msg == kA) throw std::runtime_error(wParam == 1 ? "posted" : "sent");
+    return msg == kB;
+  };
+  HWND h = w->HWindow;
+  PostMessage(h, kA, 1, 0);
+  mgtest::DispatchQueued();
+
+  LRESULT answer = -1;
+  std::thread sender([&] { answer = SendMessage(h, kA, 2, 0); });
+  while (reported.size() < 2) platform::WaitPoint(platform::MessageFilter{});
+  sender.join();  // the sender has its answer
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(reported, (std::vector<std::string>{"posted", "sent"}));
+
+  PostMessage(h, kB, 0, 0);  // still served
+  mgtest::DispatchQueued();
+  EXPECT_EQ(w->Count(kB), 1);
+  platform::SetUnhandledExceptionHandler(nullptr);
   w->Destroy();
 }
 
