@@ -180,6 +180,15 @@ bool TakeMessage(MSG* out, const MessageFilter& f, UINT flags) {
   return true;
 }
 
+void AnswerPendingSends() {
+  std::deque<std::shared_ptr<CrossSend>> left;
+  {
+    std::lock_guard<std::mutex> lock(gSendMutex);
+    left.swap(gSends);
+  }
+  for (auto& s : left) s->result.set_value(0);
+}
+
 void SetWindowThread() { gWindowThread = std::this_thread::get_id(); }
 bool OnWindowThread() { return std::this_thread::get_id() == gWindowThread; }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -297,6 +298,25 @@ TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   sender.join();
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
   w->Destroy();
+}
+
+TEST_F(MessageQueueTest, ASendFromAnotherThreadThatNoLoopTakesIsAnsweredAtTheReset) {
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  HWND h = w->HWindow;
+  std::promise<LRESULT> answer;
+  std::future<LRESULT> answered = answer.get_future();
+  std::thread sender([&answer, h] { answer.set_value(SendMessage(h, kA, 0, 0)); });
+  while (!platform::HasPendingMessage(platform::MessageFilter{})) std::this_thread::yield();
+  w->Destroy();
+  platform::ResetWindowSystem();  // as at the end of the program: no loop will take the send now
+  // A sender left waiting would hang the test: give up on it (it ends with the process) and fail.
+  if (answered.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    sender.detach();
+    FAIL() << "the sender still waits for its answer";
+  }
+  sender.join();
+  EXPECT_EQ(answered.get(), 0);
 }
 
 // A handler that throws is reported and the program goes on, however the message reached it.
