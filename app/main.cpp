@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "display/DisplayHost.h"
+#include "display/MossGroveApp.h"
 #include "platform/drive/LineDriver.h"
+#include "platform/sys/FileLookup.h"
+#include "platform/win/ResourceScript.h"
 #include "platform/screen/OpenScreen.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/FileLookup.h"
@@ -68,10 +72,23 @@ int main(int argc, char** argv) {
     return 69;
   }
   platform::SetScreen(screen.get());
+  // Menus, dialogs and bitmaps come from the resource script beside the data files.
+  platform::ResourceScript resources;
+  platform::ScriptError scriptError;
+  const auto script = platform::FindFileForReading("mossgrove.rc");
+  if (!script || !platform::LoadResourceScript(*script, &resources, &scriptError)) {
+    std::fprintf(stderr, "mossgrove: %s\n",
+                 script ? scriptError.ToString().c_str() : "the resource script \"mossgrove.rc\" is missing");
+    platform::SetScreen(nullptr);
+    return 66;
+  }
+  platform::InstallResourceScript(std::move(resources));
   auto run = [] {
-    TApplication app("MossGrove");
-    app.nCmdShow = SW_SHOWMAXIMIZED;
-    return app.Run();
+    SetGameHost(&DisplayHost());
+    TMossGroveApp app("MossGrove");
+    const int exitCode = app.Run();
+    SetGameHost(nullptr);
+    return exitCode;
   };
   // --drive: a test on the other end of stdin and stdout runs the program, on the virtual clock.
   int code = cl->Drive ? platform::RunLineDriver(run, std::cin, std::cout) : run();

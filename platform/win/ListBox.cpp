@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/Dc.h"
+#include "platform/text/Text.h"
 #include "platform/win/ClassicLook.h"
 #include "platform/win/ControlText.h"
 

@@ -1,0 +1,6 @@
+#include "comms/Session.h"
+
+void StopDirectPlay() {}
+void ShowDPlayDebugWindow(TWindow*) {}
+void ShowChatDialog(TWindow*) {}
+void AddChatText(void*) {}

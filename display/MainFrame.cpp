@@ -1,0 +1,20 @@
+#include "display/MainFrame.h"
+
+#include "comms/Session.h"
+#include "display/Map.h"
+#include "display/MainWindow.h"
+#include "platform/win/VirtualKeys.h"
+
+TMainFrameWin::TMainFrameWin(TWindow* parent, const char* title, TWindow* client)
+    : TFrameWindow(parent, title, client) {}
+
+TMainFrameWin::~TMainFrameWin() {
+  if (FrameWn == this) FrameWn = nullptr;
+}
+
+void TMainFrameWin::EvKeyDown(UINT key, UINT, UINT) {
+  if (key == VK_F5)
+    ShowDPlayDebugWindow(this);
+  else if (MapWn)
+    MapWn->HandleKey(key);
+}

@@ -1,0 +1,412 @@
+#include "display/MapDisp.h"
+#include "display/Layout.h"
+
+#include <algorithm>
+
+#include "display/MapScroller.h"
+#include "model/HexGeometry.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace {
+
+// A memory DC holding the map picture, with the map's palette.
+class TPictureDC : public TMemoryDC {
+ public:
+  TPictureDC(HDC compatible, const TGameMap& map) : TMemoryDC(compatible) {
+    if (map.Palette) SelectObject(*map.Palette, false);
+    if (map.Bitmap) SelectObject(*map.Bitmap);
+  }
+};
+
+}  // namespace
+
+TMapDisp::TMapDisp(TWindow* parent, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, TGameMap* map,
+                   std::int32_t zoom)
+    : TWindow(parent), Zoom(zoom), Scale{&map->Scale[0], &map->Scale[1]}, GameMap(map) {
+  PlaceChild(Attr, WS_CHILD | WS_VISIBLE, x, y, w, h);
+}
+
+TMapDisp::~TMapDisp() {
+  delete OpPictureDC;
+  delete OpPicture;
+  delete Grid[0];
+  delete Grid[1];
+  delete ViewBitmap;
+}
+
+void TMapDisp::SetupWindow() {
+  TWindow::SetupWindow();
+  const TRect client = GetClientRect();
+  ClientSize = TSize(client.Width(), client.Height());
+  for (int z = 0; z < 2; ++z) {
+    const auto v = ComputeViewCounts(ClientSize.cx, ClientSize.cy, *Scale[z], GameMap->Cols, GameMap->Rows);
+    FitCols[z] = v.FitCols;
+    VisCols[z] = v.VisCols;
+    VisRows[z] = v.VisRows;
+    FullRows[z] = v.FullRows;
+    MaxFirstCol[z] = v.MaxFirstCol;
+    MaxFirstRow[z] = v.MaxFirstRow;
+  }
+  const SIZE size = ViewBitmapSize(
+      {FitCols[1], VisCols[1], VisRows[1], FullRows[1], MaxFirstCol[1], MaxFirstRow[1]}, *Scale[1]);
+  ViewSize = TSize(size.cx, size.cy);
+  TClientDC dc(HWindow);
+  ViewBitmap = new TBitmap(dc, ViewSize.cx, ViewSize.cy);
+  ViewDC = new TMemoryDC(dc);
+  ViewDC->SelectObject(*ViewBitmap);
+  if (GameMap->Palette) ViewDC->SelectObject(*GameMap->Palette, false);
+  ViewDC->SetBkMode(TRANSPARENT);
+  for (int z = 0; z < 2; ++z) Grid[z] = new TMapGrid(dc, *Scale[z], VisCols[z], VisRows[z]);
+  if (GameMap->ImageScale == ZoomTac && GameMap->Bitmap) {
+    // Halving keeps every pair of pixels apart, and every view origin at the Tac scale is even, so the
+    // shrunk picture holds exactly what a stretch of any part of the picture would give.
+    const int w = GameMap->Bitmap->Width() / 2, h = GameMap->Bitmap->Height() / 2;
+    OpPicture = new TBitmap(dc, w, h);
+    OpPictureDC = new TMemoryDC(dc);
+    OpPictureDC->SelectObject(*OpPicture);
+    if (GameMap->Palette) OpPictureDC->SelectObject(*GameMap->Palette, false);
+    TPictureDC picture(dc, *GameMap);
+    OpPictureDC->StretchBlt(0, 0, w, h, picture, 0, 0, 2 * w, 2 * h, SRCCOPY);
+  }
+}
+
+void TMapDisp::CleanupWindow() {
+  delete ViewDC;
+  ViewDC = nullptr;
+  TWindow::CleanupWindow();
+}
+
+int TMapDisp::ToImage(int v) const {
+  if (Zoom == GameMap->ImageScale) return v;
+  return Zoom == ZoomOp ? 2 * v : v / 2;
+}
+
+void TMapDisp::CopyPicture(TDC& picture, int x, int y, int w, int h, int sx, int sy) {
+  if (w <= 0 || h <= 0) return;
+  if (Zoom == ZoomOp && OpPictureDC && (sx % 2) == 0 && (sy % 2) == 0) {
+    const int picW = OpPicture->Width(), picH = OpPicture->Height();
+    sx /= 2;
+    sy /= 2;
+    if (sx + w > picW || sy + h > picH) ViewDC->PatBlt(x, y, w, h, BLACKNESS);
+    const int cw = std::min(w, picW - sx), ch = std::min(h, picH - sy);
+    if (cw > 0 && ch > 0) ViewDC->BitBlt(x, y, cw, ch, *OpPictureDC, sx, sy, SRCCOPY);
+    return;
+  }
+  int sw = ToImage(w), sh = ToImage(h);
+  // The source never reaches past the picture: what lies beyond it is black.
+  const int picW = GameMap->Bitmap ? GameMap->Bitmap->Width() : 0;
+  const int picH = GameMap->Bitmap ? GameMap->Bitmap->Height() : 0;
+  if (sx + sw > picW || sy + sh > picH || sx < 0 || sy < 0) {
+    ViewDC->PatBlt(x, y, w, h, BLACKNESS);
+    if (sx < 0 || sy < 0 || sx >= picW || sy >= picH) return;
+    const int keepSw = std::min(sw, picW - sx), keepSh = std::min(sh, picH - sy);
+    w = keepSw * w / sw;
+    h = keepSh * h / sh;
+    sw = ToImage(w);
+    sh = ToImage(h);
+    if (w <= 0 || h <= 0) return;
+  }
+  if (Zoom == GameMap->ImageScale)
+    ViewDC->BitBlt(x, y, w, h, picture, sx, sy, SRCCOPY);
+  else
+    ViewDC->StretchBlt(x, y, w, h, picture, sx, sy, sw, sh, SRCCOPY);
+}
+
+void TMapDisp::AndGrid(int x, int y, int w, int h) {
+  TMapGrid* grid = Grid[Zoom];
+  if (!grid || !grid->Bitmap) return;
+  TMemoryDC gridDC(ViewDC->GetHDC());
+  gridDC.SelectObject(*grid->Bitmap);
+  ViewDC->BitBlt(x, y, w, h, gridDC, 0, 0, SRCAND);
+}
+
+void TMapDisp::ClampDrawRange() {
+  auto& r = DrawRange;
+  r.FirstCol = std::max<std::int16_t>(r.FirstCol, 1);
+  r.FirstRowOdd = std::max<std::int16_t>(r.FirstRowOdd, 1);
+  r.FirstRowEven = std::max<std::int16_t>(r.FirstRowEven, 1);
+  r.LastCol = std::min<std::int16_t>(r.LastCol, GameMap->Cols);
+  r.LastRowOdd = std::min<std::int16_t>(r.LastRowOdd, GameMap->Rows);
+  r.LastRowEven = std::min<std::int16_t>(r.LastRowEven, GameMap->Rows);
+}
+
+void TMapDisp::DrawMapAt(THexPos t) {
+  if (!ViewBitmap || !ViewDC) return;
+  const auto& s = CurScale();
+  const auto& img = *GameMap->Native;
+  TClientDC client(HWindow);
+  if (GameMap->Palette) {
+    client.SelectObject(*GameMap->Palette, false);
+    client.RealizePalette();
+  }
+  TPictureDC picture(client, *GameMap);
+  t.Col = static_cast<std::int16_t>(std::max(1, std::min<int>(t.Col, MaxFirstCol[Zoom])));
+  t.Row = static_cast<std::int16_t>(std::max(1, std::min<int>(t.Row, MaxFirstRow[Zoom])));
+  TopLeft = t;
+  CopyPicture(picture, s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy, (t.Col - 1) * img.ColPitch,
+              (t.Row - 1) * img.HexH);
+  if (t.Col & 1)
+    AndGrid(s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy);
+  else
+    AndGrid(s.ColPitch, 0, ClientSize.cx, ClientSize.cy + s.HalfH);
+  DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2), t.Row,
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 2)};
+  ClampDrawRange();
+  DrawHexLabels();
+  DrawMapObjects();
+  Invalidate(false);
+  if (Scroller && Scroller->HWindow) Scroller->UpdateViewRect(TopLeft);
+  Drawn = true;
+}
+
+void TMapDisp::CenterOn(const THexPos& hex) {
+  DrawMapAt({static_cast<std::int16_t>(hex.Col - VisCols[Zoom] / 2),
+             static_cast<std::int16_t>(hex.Row - VisRows[Zoom] / 2)});
+}
+
+void TMapDisp::AfterScroll(int dx, int dy) {
+  ClampDrawRange();
+  DrawHexLabels();
+  DrawMapObjects();
+  ScrollWindow(dx, dy);
+  UpdateWindow();
+  if (Scroller && Scroller->HWindow) Scroller->UpdateViewRect(TopLeft);
+}
+
+void TMapDisp::ScrollUp(int n) {
+  if (!ViewDC) return;
+  const auto& s = CurScale();
+  const auto& img = *GameMap->Native;
+  TopLeft.Row = static_cast<std::int16_t>(TopLeft.Row - n);
+  const THexPos t = TopLeft;
+  const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
+  ViewDC->ScrollDC(0, n * s.HexH, all, all);
+  TClientDC client(HWindow);
+  TPictureDC picture(client, *GameMap);
+  CopyPicture(picture, s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH, (t.Col - 1) * img.ColPitch,
+              (t.Row - 1) * img.HexH);
+  if (t.Col & 1)
+    AndGrid(s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH);
+  else
+    AndGrid(s.ColPitch, 0, ClientSize.cx, n * s.HexH + s.HalfH);
+  DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2), t.Row,
+               static_cast<std::int16_t>(t.Row + n - 1), static_cast<std::int16_t>(t.Row - 1),
+               static_cast<std::int16_t>(t.Row + n - 1)};
+  AfterScroll(0, n * s.HexH);
+}
+
+void TMapDisp::ScrollDown(int n) {
+  if (!ViewDC) return;
+  const auto& s = CurScale();
+  const auto& img = *GameMap->Native;
+  const int r = TopLeft.Row + FullRows[Zoom] - n + 1;
+  TopLeft.Row = static_cast<std::int16_t>(TopLeft.Row + n);
+  const THexPos t = TopLeft;
+  const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
+  ViewDC->ScrollDC(0, -n * s.HexH, all, all);
+  TClientDC client(HWindow);
+  TPictureDC picture(client, *GameMap);
+  TPoint top;
+  HexToViewPixel({t.Col, static_cast<std::int16_t>(r)}, top);
+  const int bottom = ClientSize.cy + s.HalfH;
+  const int sy = (r - 1) * img.HexH + ((t.Col & 1) == 0 ? img.HalfH : 0);
+  CopyPicture(picture, s.ColPitch, top.y, ClientSize.cx, bottom - top.y, (t.Col - 1) * img.ColPitch, sy);
+  AndGrid(s.ColPitch, top.y, ClientSize.cx, bottom - top.y);
+  DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2),
+               static_cast<std::int16_t>(r), static_cast<std::int16_t>(r + n), static_cast<std::int16_t>(r - 1),
+               static_cast<std::int16_t>(r + n)};
+  AfterScroll(0, -n * s.HexH);
+}
+
+void TMapDisp::ScrollLeft(int n) {
+  if (!ViewDC) return;
+  const auto& s = CurScale();
+  const auto& img = *GameMap->Native;
+  TopLeft.Col = static_cast<std::int16_t>(TopLeft.Col - n);
+  const THexPos t = TopLeft;
+  const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
+  ViewDC->ScrollDC(n * s.ColPitch, 0, all, all);
+  TClientDC client(HWindow);
+  TPictureDC picture(client, *GameMap);
+  CopyPicture(picture, s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy, (t.Col - 1) * img.ColPitch,
+              (t.Row - 1) * img.HexH);
+  if (t.Col & 1)
+    AndGrid(s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy);
+  else
+    AndGrid(s.ColPitch, 0, n * s.ColPitch, ClientSize.cy + s.HalfH);
+  DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + n - 1), t.Row,
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1)};
+  AfterScroll(n * s.ColPitch, 0);
+}
+
+void TMapDisp::ScrollRight(int n) {
+  if (!ViewDC) return;
+  const auto& s = CurScale();
+  const auto& img = *GameMap->Native;
+  const int c = TopLeft.Col + FitCols[Zoom];
+  TopLeft.Col = static_cast<std::int16_t>(TopLeft.Col + n);
+  const THexPos t = TopLeft;
+  const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
+  ViewDC->ScrollDC(-n * s.ColPitch, 0, all, all);
+  TClientDC client(HWindow);
+  TPictureDC picture(client, *GameMap);
+  TPoint left;
+  HexToViewPixel({static_cast<std::int16_t>(c), t.Row}, left);
+  const int sx = (c - 1) * img.ColPitch;
+  int w = (n + 1) * s.ColPitch;
+  if (sx + ToImage(w) > GameMap->ImageW) w = Zoom == GameMap->ImageScale ? GameMap->ImageW - sx
+                                                : (Zoom == ZoomOp ? (GameMap->ImageW - sx) / 2 : 2 * (GameMap->ImageW - sx));
+  CopyPicture(picture, left.x, s.HalfH, w, ClientSize.cy, sx, (t.Row - 1) * img.HexH);
+  if (c & 1)
+    AndGrid(left.x, s.HalfH, w, ClientSize.cy);
+  else
+    AndGrid(left.x, 0, w, ClientSize.cy + s.HalfH);
+  DrawRange = {static_cast<std::int16_t>(c - 1), static_cast<std::int16_t>(c + n), t.Row,
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
+               static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1)};
+  AfterScroll(-n * s.ColPitch, 0);
+}
+
+void TMapDisp::RedrawHex(const THexPos& h) {
+  const auto& s = CurScale();
+  if (!IsHexInView(h) || !s.HexMask || !s.InvHexMask || !ViewDC) return;
+  TPoint p;
+  HexToViewPixel(h, p);
+  if (p.x < 0 || p.y < 0 || p.x >= ViewSize.cx || p.y >= ViewSize.cy) return;
+  TClientDC client(HWindow);
+  if (GameMap->Palette) {
+    client.SelectObject(*GameMap->Palette, false);
+    client.RealizePalette();
+  }
+  {
+    TBitmap temp(client, s.HexW, s.HexH);
+    TMemoryDC tempDC(client);
+    tempDC.SelectObject(temp);
+    TPictureDC picture(client, *GameMap);
+    POINT origin;
+    GameMap->HexToMapPixel(h, origin);
+    if (Zoom == GameMap->ImageScale)
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, SRCCOPY);
+    else
+      tempDC.StretchBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, ToImage(s.HexW), ToImage(s.HexH), SRCCOPY);
+    TMemoryDC maskDC(client);
+    maskDC.SelectObject(*s.HexMask);
+    tempDC.BitBlt(0, 0, s.HexW, s.HexH, maskDC, 0, 0, SRCAND);
+    maskDC.SelectObject(*s.InvHexMask);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, maskDC, 0, 0, SRCAND);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, tempDC, 0, 0, SRCPAINT);
+  }
+  DrawRange = {h.Col, h.Col, h.Row, h.Row, h.Row, h.Row};
+  DrawMapObjects();
+  TPoint c;
+  HexToClient(h, c);
+  TRect r(c.x, c.y, c.x + s.HexW, c.y + s.HexH);
+  r &= TRect(0, 0, ClientSize.cx, ClientSize.cy);
+  if (!r.IsEmpty()) InvalidateRect(r, false);
+  UpdateWindow();
+}
+
+bool TMapDisp::IsHexInView(const THexPos& h) const {
+  const int firstCol = std::max(TopLeft.Col - 1, 1);
+  const int lastCol = TopLeft.Col + VisCols[Zoom] - 2;
+  if (h.Col < firstCol || h.Col > lastCol) return false;
+  if (h.Col & 1) return h.Row >= TopLeft.Row && h.Row <= TopLeft.Row + VisRows[Zoom] - 1;
+  return h.Row >= TopLeft.Row - 1 && h.Row <= TopLeft.Row + VisRows[Zoom] - 2;
+}
+
+void TMapDisp::HexToClient(const THexPos& h, TPoint& out) const {
+  const POINT p = HexToClientPoint(h, TopLeft, CurScale());
+  out = TPoint(p.x, p.y);
+}
+
+void TMapDisp::HexToViewPixel(const THexPos& h, TPoint& out) const {
+  const POINT p = HexToViewPoint(h, TopLeft, CurScale());
+  out = TPoint(p.x, p.y);
+}
+
+bool TMapDisp::ClientToHex(const TPoint& point, THexPos& out) const {
+  return ClientPointToHex(point, TopLeft, CurScale(), out);
+}
+
+void TMapDisp::MapPixelToHex(const TPoint& pixel, THexPos& out) const {
+  out = MapPointToHex(pixel, *GameMap->Native, GameMap->Cols, GameMap->Rows);
+}
+
+void TMapDisp::ToggleZoom() {
+  const int dc = (VisCols[0] - VisCols[1]) / 2, dr = (VisRows[0] - VisRows[1]) / 2;
+  THexPos t = TopLeft;
+  if (Zoom == ZoomTac) {
+    t.Col = static_cast<std::int16_t>(t.Col - dc);
+    t.Row = static_cast<std::int16_t>(t.Row - dr);
+    Zoom = ZoomOp;
+  } else {
+    t.Col = static_cast<std::int16_t>(t.Col + dc);
+    t.Row = static_cast<std::int16_t>(t.Row + dr);
+    Zoom = ZoomTac;
+  }
+  DrawMapAt(t);
+}
+
+void TMapDisp::HandleKey(UINT key) {
+  if (Scroller && Scroller->Dragging) return;
+  switch (key) {
+    case VK_TAB: ToggleZoom(); break;
+    case VK_LEFT:
+      if (TopLeft.Col > 1) ScrollLeft(1);
+      break;
+    case VK_UP:
+      if (TopLeft.Row > 1) ScrollUp(1);
+      break;
+    case VK_RIGHT:
+      if (TopLeft.Col < MaxFirstCol[Zoom]) ScrollRight(1);
+      break;
+    case VK_DOWN:
+      if (TopLeft.Row < MaxFirstRow[Zoom]) ScrollDown(1);
+      break;
+    default: break;
+  }
+}
+
+void TMapDisp::DrawHexLabels() {}
+void TMapDisp::DrawMapObjects() {}
+void TMapDisp::MapLButtonDown(TPoint&) {}
+void TMapDisp::MapRButtonDown(TPoint&) {}
+void TMapDisp::MapLButtonDblClk(TPoint&) {}
+
+void TMapDisp::Paint(TDC& dc, bool, TRect& rect) {
+  if (!Drawn || !ViewDC) {
+    dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), BLACKNESS);
+    return;
+  }
+  if (GameMap->Palette) {
+    dc.SelectObject(*GameMap->Palette, false);
+    dc.RealizePalette();
+  }
+  const auto& s = CurScale();
+  dc.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), *ViewDC, rect.left + s.ColPitch, rect.top + s.HalfH,
+            SRCCOPY);
+}
+
+void TMapDisp::EvLButtonDown(UINT, const TPoint& point) {
+  TPoint p = point;
+  MapLButtonDown(p);
+}
+
+void TMapDisp::EvRButtonDown(UINT, const TPoint& point) {
+  TPoint p = point;
+  MapRButtonDown(p);
+}
+
+void TMapDisp::EvLButtonDblClk(UINT, const TPoint& point) {
+  TPoint p = point;
+  MapLButtonDblClk(p);
+}
+
+bool TMapDisp::EvEraseBkgnd(HDC) { return true; }
+
+void TMapDisp::CreateScroller(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
+  Scroller = new TMapScroller(this, x, y, w, h);
+  if (HWindow) Scroller->Create();
+}

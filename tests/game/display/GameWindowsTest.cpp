@@ -1,0 +1,156 @@
+// The main window with all its children over a made-up map, and the information windows: screenshots
+// to look at, and the placing the layout gives.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "display/AppMessages.h"
+#include "display/CadreWin.h"
+#include "display/DispArea.h"
+#include "display/DisplayHost.h"
+#include "display/Layout.h"
+#include "display/MainWindow.h"
+#include "display/MossGroveApp.h"
+#include "display/ProdWin.h"
+#include "display/PromptArea.h"
+#include "display/SeaCtrlWin.h"
+#include "display/TerrainWn.h"
+#include "display/TitleBar.h"
+#include "display/UnitImages.h"
+#include "display/VictoryWin.h"
+#include "model/HexEntry.h"
+#include "phases/MapMarks.h"
+#include "platform/win/ResourceScript.h"
+#include "platform/win/VirtualKeys.h"
+#include "tests/game/display/support/AppFixture.h"
+#include "tests/game/display/support/MapFixture.h"
+
+namespace {
+
+class GameWindows : public mgtest::AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    mgtest::WriteTestMapPicture("Mossgrov.bmp");
+    StartApp();
+  }
+  // What the start-up sequence does for a game: the picture, the layout, the children.
+  static void BuildWindows() {
+    ASSERT_EQ(OpenGameMap("Mossgrov.bmp"), 0);
+    ASSERT_EQ(CalcLayout(), 0);
+    InitUnitImages();
+    TitleBar = new TTitleBar(MainWn, 0, 0, ClientW, TitleBarH);
+    TitleBar->Create();
+    DispArea = new TDispArea(MainWn, MapWinW, TitleBarH + SideTopH, SidePanelW, DispAreaH);
+    DispArea->Create();
+    MapWn = new TMap(MainWn, 0, TitleBarH, MapWinW, MapWinH, GameMap, ZoomTac);
+    MapWn->Create();
+    MapWn->CreateScroller(MapWinW, TitleBarH, ScrollerW, ScrollerH);
+  }
+  // A few units of both sides around Warsaw, revealed as their owner sees them.
+  static void PlaceUnits() {
+    struct U {
+      int side, id, type, steps, col, row;
+    };
+    const U units[] = {{1, 1, UnitHQ, 3, 6, 4}, {1, 2, UnitArmor, 4, 6, 4}, {1, 3, UnitInfantry, 2, 7, 5},
+                       {1, 4, UnitMech, 3, 7, 5}, {0, 1, UnitInfantry, 4, 8, 4}, {0, 2, UnitCavalry, 1, 8, 4},
+                       {0, 3, UnitShock, 3, 9, 5}};
+    for (const U& u : units) {
+      TUnitRec& r = Units[u.side][u.id];
+      r.Side = static_cast<std::uint16_t>(u.side);
+      r.Uid = static_cast<std::uint16_t>(u.id);
+      r.Type = static_cast<std::uint16_t>(u.type);
+      r.Steps = static_cast<std::int16_t>(u.steps);
+      r.MaxSteps = u.type == UnitHQ ? 3 : 4;
+      r.Status = StatusOnMap;
+      r.Revealed = 1;
+      r.Supplied = 1;
+      r.MovePoints = 3;
+      std::snprintf(r.Name, sizeof r.Name, "%s%d", u.side ? "G" : "S", u.id);
+      AUHex(&r, {static_cast<std::int16_t>(u.col), static_cast<std::int16_t>(u.row)});
+      RedrawUnitImageInSheet(&r);
+    }
+  }
+};
+
+TEST_F(GameWindows, MainWindowOfAGameAtBothScales) {
+  Drive().Call([] {
+    BuildWindows();
+    PlaceUnits();
+    for (auto& col : HexArray)
+      for (auto& h : col) h.Control = -1;
+    HexArray[8][4].Control = 0;
+    HexArray[6][4].Control = 1;
+    ShowOwnership = 1;
+    AirStrikeMarks[8][4] = 3;
+    MapWn->DrawMapAt({3, 2});
+    PhasingSide = SideGerman;
+    SideInfo[1].SupremeCmds = 2;
+    SetTitleBarPhase(TitleBar, "Movement", true);
+    SetTitleMsg1Text("German Movement Phase");
+    SetTitleMsg2Text("Select a unit to move");
+    ShowPrompt("Click a unit to move");
+    static const THexPos hex{6, 4};
+    DispArea->DisplayHexUnits(1, &hex);
+  });
+  Drive().RunUntilIdle(1000);
+  EXPECT_EQ(Drive().Get([] { return MapWn->TopLeft; }), (THexPos{3, 2}));
+  SaveScreen("display", "main-window-tac");
+  Drive().Call([] { MainWn->PostMessage(WM_COMMAND, CM_OPMAP, 0); });
+  Drive().RunUntilIdle(1000);
+  EXPECT_EQ(Drive().Get([] { return MapWn->Zoom; }), ZoomOp);
+  SaveScreen("display", "main-window-op");
+}
+
+// The blink timer runs only while a unit blinks: an idle one would shorten every later pause.
+TEST_F(GameWindows, BlinkTimerOnlyWhileAUnitBlinks) {
+  auto timerOn = [this] { return Drive().Get([] { return gBlink.BlinkTimerOn; }); };
+  Drive().Call([] {
+    BuildWindows();
+    PlaceUnits();
+    MapWn->DrawMapAt({3, 2});
+    StartBlinkUnitOnMap(&Units[1][2], false);
+  });
+  EXPECT_TRUE(timerOn());
+  Drive().Advance(600);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(BlinkShown); }), 0);  // shown 500 ms, then black
+  Drive().Call([] { StopBlinkUnitOnMap(); });
+  EXPECT_FALSE(timerOn());
+  static TUnitRec offMap;
+  Drive().Call([] { StartBlinkUnitOnMap(&offMap, false); });
+  EXPECT_FALSE(timerOn());
+  // A unit that leaves its hex stops blinking at the next tick.
+  Drive().Call([] {
+    StartBlinkUnitOnMap(&Units[1][2], true);
+    Units[1][2].Hex = {9, 9};
+  });
+  Drive().Advance(150);
+  EXPECT_FALSE(timerOn());
+  EXPECT_EQ(Drive().Get([] { return BlinkUnit; }), nullptr);
+}
+
+TEST_F(GameWindows, InformationWindows) {
+  Drive().Call([] {
+    BuildWindows();
+    MapWn->DrawMapAt({1, 1});
+    LocalSide = SideSoviet;
+    ShowCadreWin(MainWn);
+  });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "cadre-window");
+  Drive().Call([] { ShowSeaCtrlWin(MainWn); });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "sea-zone-window");
+  Drive().Call([] { ShowProdWin(MainWn); });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "production-window");
+  Drive().Call([] { OpenVictoryWn(MainWn, false); });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "victory-window");
+  Drive().Call([] { OpenTerrainWn(MainWn, {10, 10}); });
+  Drive().RunUntilIdle(1000);
+  EXPECT_TRUE(Drive().Get([] { return TerrainWnOpen != 0; }));
+  SaveScreen("display", "terrain-window");
+}
+
+}  // namespace

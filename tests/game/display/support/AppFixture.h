@@ -1,0 +1,70 @@
+#pragma once
+// The game's application on the headless screen, run by the test driver, with the resource script
+// the build made and the display's game host; message boxes answered as the test says.
+
+#include <string>
+#include <vector>
+
+#include "display/DisplayHost.h"
+#include "display/MainWindow.h"
+#include "display/MossGroveApp.h"
+#include "model/ModelState.h"
+#include "platform/win/DialogIds.h"
+#include "platform/win/ResourceScript.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace mgtest {
+
+struct BoxLog {
+  std::vector<std::string> Texts;  // "caption: text" of every box shown
+  std::vector<int> Answers;        // what the next boxes answer; IDOK when empty
+};
+inline BoxLog Boxes;
+
+inline int AnswerBox(HWND, const char* text, const char* caption, UINT) {
+  Boxes.Texts.push_back(std::string(caption) + ": " + text);
+  if (Boxes.Answers.empty()) return IDOK;
+  const int a = Boxes.Answers.front();
+  Boxes.Answers.erase(Boxes.Answers.begin());
+  return a;
+}
+
+class AppFixture : public PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    ResetModelState();
+    gMainWindow = {};
+    Boxes = {};
+    platform::ResourceScript rs;
+    platform::ScriptError error;
+    ASSERT_TRUE(platform::LoadResourceScript(DataDir() / "mossgrove.rc", &rs, &error)) << error.ToString();
+    platform::InstallResourceScript(std::move(rs));
+    SetGameHost(&DisplayHost());
+  }
+  void TearDown() override {
+    if (started_ && !Drive().Finished()) {
+      Drive().Call([] { PostQuitMessage(0); });
+      Drive().RunUntil([] { return false; }, 50);
+    }
+    SetGameHost(nullptr);
+    PlatformFixture::TearDown();
+  }
+  void StartApp() {
+    started_ = true;
+    Drive().Start([] {
+      platform::SetMessageBoxHandler(AnswerBox);
+      TMossGroveApp app;
+      return app.Run();
+    });
+  }
+  void Command(UINT id) {
+    Drive().Call([id] { MainWn->PostMessage(WM_COMMAND, id, 0); });
+    Drive().Settle();
+  }
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace mgtest
