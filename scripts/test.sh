@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the suite in the normal build and under
-# AddressSanitizer + UndefinedBehaviorSanitizer, each fuzz target over its seed corpus, and each
-# benchmark once, briefly. Ends with the normal build's ctest summary.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the platform tests under ThreadSanitizer, each
+# fuzz target over its seed corpus, and each benchmark once, briefly. Ends with the normal build's ctest summary.
 # MG_WERROR=ON makes warnings errors (CI sets it). Each step's output goes to a log beside its build
 # and is shown only when the step fails.
 set -euo pipefail
@@ -54,6 +54,18 @@ for b in build/bench/bench_*; do
     --benchmark_out="build/artifacts/bench/$name.json" --benchmark_out_format=json
   echo "$name: ok"
 done
+
+# Threads meet in the platform: posts and sends across threads, memory blocks, the test driver.
+step "platform tests under ThreadSanitizer"
+quiet build-tsan/configure.log cmake --preset tsan -DMG_WERROR="$werror"
+quiet build-tsan/build.log cmake --build build-tsan -j"$jobs" --target tests_platform
+# Without address-space randomisation, so TSan's fixed shadow layout fits every kernel.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+  quiet build-tsan/ctest.log "${norandom[@]}" ctest --test-dir build-tsan -j"$jobs" --output-on-failure \
+  --no-tests=error -L '^platform$'
+grep -E 'tests passed|tests failed' build-tsan/ctest.log
 
 step "tests under ASan + UBSan"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
