@@ -29,28 +29,12 @@ class CampaignStart : public mgtest::AppFixture {
     AppFixture::SetUp();
     for (const char* f : {"Mossgrov.bmp", "mossgrov.ter", "mgunit.dat", "ScenData/Sum41.DAT"})
       if (!std::filesystem::exists(mgtest::DataDir() / f)) GTEST_SKIP() << "no " << f << " yet";
-    StartApp();
+    // The program's own start: picture, layout, hexes, units, images, windows, scenario.
+    StartApp(true);
+    Drive().RunUntilIdle(1000);
+    ok = Drive().Get([] { return MapWn != nullptr && Campaign == 1 && LocalSide == SideSoviet; });
+    ASSERT_TRUE(mgtest::Boxes.Texts.empty()) << mgtest::Boxes.Texts.front();
     Drive().Call([] {
-      ScenYear = 1941;
-      ScenSeason = SeasonSummer;
-      Campaign = 1;
-      LocalSide = SideSoviet;
-      PlayMode = ModeSolitaire;
-      // The start-up order of a new game: picture, layout, hexes, units, images, windows, scenario.
-      ok = OpenGameMap("Mossgrov.bmp") == 0 && CalcLayout() == 0 && ReadHexMapData(HFILE_ERROR).Ok() &&
-           InitUnitData(HFILE_ERROR).Ok();
-      if (!ok) return;
-      InitUnitImages();
-      TitleBar = new TTitleBar(MainWn, 0, 0, ClientW, TitleBarH);
-      TitleBar->Create();
-      DispArea = new TDispArea(MainWn, MapWinW, TitleBarH + SideTopH, SidePanelW, DispAreaH);
-      DispArea->Create();
-      MapWn = new TMap(MainWn, 0, TitleBarH, MapWinW, MapWinH, GameMap, ZoomTac);
-      MapWn->Create();
-      MapWn->CreateScroller(MapWinW, TitleBarH, ScrollerW, ScrollerH);
-      ok = LoadScenario().Ok();
-      RecalcSupplySources();
-      HexControlChk();
       MapWn->DrawMapAt({1, 1});
       PhasingSide = SideGerman;
       SetTitleBarPhase(TitleBar, "Initial Deployment", false);

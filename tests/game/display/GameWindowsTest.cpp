@@ -8,6 +8,7 @@
 #include "display/CadreWin.h"
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
+#include "display/GameWindows.h"
 #include "display/Layout.h"
 #include "display/MainWindow.h"
 #include "display/MossGroveApp.h"
@@ -39,13 +40,7 @@ class GameWindows : public mgtest::AppFixture {
     ASSERT_EQ(OpenGameMap("Mossgrov.bmp"), 0);
     ASSERT_EQ(CalcLayout(), 0);
     InitUnitImages();
-    TitleBar = new TTitleBar(MainWn, 0, 0, ClientW, TitleBarH);
-    TitleBar->Create();
-    DispArea = new TDispArea(MainWn, MapWinW, TitleBarH + SideTopH, SidePanelW, DispAreaH);
-    DispArea->Create();
-    MapWn = new TMap(MainWn, 0, TitleBarH, MapWinW, MapWinH, GameMap, ZoomTac);
-    MapWn->Create();
-    MapWn->CreateScroller(MapWinW, TitleBarH, ScrollerW, ScrollerH);
+    CreateGameWindows();
   }
   // A few units of both sides around Warsaw, revealed as their owner sees them.
   static void PlaceUnits() {

@@ -9,6 +9,7 @@
 #include "display/MainWindow.h"
 #include "display/MossGroveApp.h"
 #include "model/ModelState.h"
+#include "phases/StartUp.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/ResourceScript.h"
 #include "tests/support/PlatformFixture.h"
@@ -50,8 +51,11 @@ class AppFixture : public PlatformFixture {
     SetGameHost(nullptr);
     PlatformFixture::TearDown();
   }
-  void StartApp() {
+  // openCampaign: let the start-up open the campaign as the program does; otherwise the test builds
+  // the windows it needs itself.
+  void StartApp(bool openCampaign = false) {
     started_ = true;
+    OpenCampaignAtStart = openCampaign;
     Drive().Start([] {
       platform::SetMessageBoxHandler(AnswerBox);
       TMossGroveApp app;
