@@ -10,6 +10,7 @@
 #include "display/DisplayHost.h"
 #include "display/Layout.h"
 #include "display/MainWindow.h"
+#include "display/MessageDialogs.h"
 #include "display/MossGroveApp.h"
 #include "display/ProdWin.h"
 #include "display/PromptArea.h"
@@ -20,6 +21,7 @@
 #include "display/VictoryWin.h"
 #include "model/HexEntry.h"
 #include "phases/MapMarks.h"
+#include "platform/drive/DialogDriver.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/game/display/support/AppFixture.h"
@@ -151,6 +153,70 @@ TEST_F(GameWindows, InformationWindows) {
   Drive().RunUntilIdle(1000);
   EXPECT_TRUE(Drive().Get([] { return TerrainWnOpen != 0; }));
   SaveScreen("display", "terrain-window");
+}
+
+// The box beside a hex stands on the screen where the hex is in the map, its text in the sunken label;
+// a click on the text closes it before its ticks run out.
+TEST_F(GameWindows, BoxBesideAHexOnTheMap) {
+  static bool done;
+  done = false;
+  struct Case {
+    THexPos hex;
+    int dx;  // from the hex's left edge to the box's
+  };
+  for (const Case& c : {Case{{8, 4}, -180}, Case{{4, 4}, 76}}) {
+    Drive().Call([] {
+      if (!MapWn) BuildWindows();
+      PlaceUnits();
+      MapWn->DrawMapAt({3, 2});
+    });
+    Drive().RunUntilIdle(1000);
+    done = false;
+    Drive().Call([hex = c.hex] {
+      RunTempMsgDlg("Pursuit Fire\nS1 eliminated", hex.Col, hex.Row, 5);
+      done = true;
+    });
+    ASSERT_FALSE(done);
+    const HWND box = Drive().Get([] { return TempMsgDlg ? TempMsgDlg->HWindow : HWND(0); });
+    ASSERT_NE(box, 0u);
+    const auto [at, hexAt] = Drive().Get([box, hex = c.hex] {
+      RECT r;
+      ::GetWindowRect(box, &r);
+      TPoint p;
+      MapWn->HexToClient(hex, p);
+      MapWn->ClientToScreen(p);
+      return std::pair<POINT, POINT>{{r.left, r.top}, p};
+    });
+    EXPECT_EQ(at.x, hexAt.x + c.dx);
+    EXPECT_EQ(at.y, hexAt.y);
+    const HWND text = Drive().Get([box] { return ::GetDlgItem(box, 702); });
+    EXPECT_EQ(platform::ReadControl(Drive(), text).Text, "Pursuit Fire\nS1 eliminated");
+    if (c.dx < 0) {
+      Drive().RunUntilIdle(1000);
+      SaveScreen("display", "box-beside-a-hex");
+    }
+    Drive().ClickWindow(text);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Drive().Exists(box));
+  }
+}
+
+// The timed box run modally stays until its OK button when it has no seconds.
+TEST_F(GameWindows, ModalTimedBoxEndsByItsButton) {
+  static bool done;
+  done = false;
+  Drive().Call([] {
+    ShowTimedMsgDlg("Weather is SNOW", 0, true);
+    done = true;
+  });
+  Drive().Advance(10000);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(Drive().Get([] { return MsgDlg; }), nullptr);
+  const HWND box = platform::FindBox(Drive());
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(platform::BoxText(Drive(), box), "Weather is SNOW");
+  ASSERT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  EXPECT_TRUE(done);
 }
 
 }  // namespace
