@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libpng-dev zlib1g-dev
   libcairo2-dev libimagequant-dev
-  xvfb
+  xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "platform/drive/Driver.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/screen/PngFile.h"
@@ -38,12 +40,11 @@ Driver::~Driver() {
         PostQuitMessage(0);
       });
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!finished_) {
-        // The program would not end: leave it blocked rather than pull its state away under it.
-        thread_.detach();
-      }
+    if (!Finished()) {
+      // The program would not end. Its thread waits on this driver's members, so neither leaving it
+      // running nor going on without it is safe: stop here and say why.
+      std::fprintf(stderr, "mossgrove: the program under the driver would not end\n");
+      std::abort();
     }
     if (thread_.joinable()) thread_.join();
   }

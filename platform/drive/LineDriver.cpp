@@ -24,6 +24,38 @@ bool ParseNumber(const std::string& token, long long lo, long long hi, long long
   return true;
 }
 
+constexpr std::size_t kMaxLine = 4096;
+
+enum class LineRead { Line, TooLong, End };
+
+// One line without its '\n', read no further than kMaxLine bytes; a last line without '\n' counts.
+LineRead ReadLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return LineRead::End;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line->empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line->size() == kMaxLine) {
+      buf->sungetc();
+      return LineRead::TooLong;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+}
+
+// Skips to the end of the line; false when the input ends first.
+bool SkipRestOfLine(std::istream& in) {
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    if (c == '\n') return true;
+  }
+}
+
 class Session {
  public:
   Session(Driver& d, std::ostream& out) : d_(d), out_(out) {}
@@ -161,11 +193,14 @@ int RunLineDriver(std::function<int()> program, std::istream& in, std::ostream& 
     d.Start(std::move(program));
     Session s(d, out);
     std::string line;
-    constexpr std::size_t kMaxLine = 4096;
-    while (std::getline(in, line)) {
-      if (line.size() > kMaxLine) {
+    for (;;) {
+      const LineRead read = ReadLine(in, &line);
+      if (read == LineRead::End) break;
+      if (read == LineRead::TooLong) {
+        // Answered before the rest is skipped, so a line that never ends holds up nothing.
         out << "error line too long\n";
         out.flush();
+        if (!SkipRestOfLine(in)) break;
         continue;
       }
       if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -177,6 +177,8 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitsPerPixel, const void* b
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
   if (!header || (hdc != 0 && !FindDC(hdc))) return 0;
+  // INT_MIN has no positive counterpart: refuse it before negating.
+  if (header->biHeight < -platform::kMaxBitmapSide) return 0;
   const int h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
   const HBITMAP bmp = platform::NewBitmap(header->biWidth, h, platform::MonoTarget(hdc));
   if (!bmp) return 0;
@@ -212,7 +214,7 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void* bits, BITMAPIN
     return s->Height();
   }
   if (h.biCompression != BI_RGB || (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) ||
-      h.biWidth <= 0 || h.biHeight == 0)
+      h.biWidth <= 0 || h.biWidth > platform::kMaxBitmapSide || h.biHeight == 0 || h.biHeight < -platform::kMaxBitmapSide)
     return 0;
   const bool topDown = h.biHeight < 0;
   const int height = std::min(topDown ? -h.biHeight : h.biHeight, s->Height());

@@ -99,7 +99,7 @@ std::vector<std::string> ReadFolders() {
       if (have == f) return;
     folders.push_back(std::move(f));
   };
-  if (const char* data = std::getenv("MOSSGROVE_DATA_DIR")) add(data);
+  if (const char* data = std::getenv(kDataDirVariable)) add(data);
   const std::string exe = ExecutableFolder();
   if (!exe.empty()) {
     add(exe);

@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// The environment variable that names the folder of the built data files. A relative value is taken
+// from the folder the program started in (EnterWorkingFolder makes it absolute before it moves).
+constexpr char kDataDirVariable[] = "MOSSGROVE_DATA_DIR";
+
 // The folders a relative name is read from, in order; "" is the working folder.
 std::vector<std::string> ReadFolders();
 

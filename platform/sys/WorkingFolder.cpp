@@ -44,6 +44,12 @@ std::optional<std::string> ChooseWorkingFolder(const std::string& dirOption, std
 bool EnterWorkingFolder(const std::string& dirOption, std::string* error) {
   const auto folder = ChooseWorkingFolder(dirOption, error);
   if (!folder) return false;
+  // A relative data folder was meant from where the program was started, not from the new folder.
+  if (const char* data = std::getenv(kDataDirVariable); data && *data && data[0] != '/') {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(data, ec);
+    if (!ec) ::setenv(kDataDirVariable, absolute.c_str(), 1);
+  }
   if (::chdir(folder->c_str()) != 0) {
     *error = "cannot change into the folder " + *folder + ": " + std::strerror(errno);
     return false;

@@ -590,7 +590,9 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   GetDlgItemText(dialog, id, buf, sizeof buf);
   char* end = nullptr;
   long long v = std::strtoll(buf, &end, 10);
-  bool ok = end != buf && *end == 0 && (isSigned || v >= 0) && v <= 0xFFFFFFFFll && v >= -2147483648ll;
+  // A signed read keeps to int's range, an unsigned one to UINT's.
+  bool inRange = isSigned ? (v >= -2147483648ll && v <= 2147483647ll) : (v >= 0 && v <= 0xFFFFFFFFll);
+  bool ok = end != buf && *end == 0 && inRange;
   if (translated) *translated = ok ? TRUE : FALSE;
   return ok ? static_cast<UINT>(v) : 0;
 }

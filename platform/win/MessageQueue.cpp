@@ -46,7 +46,16 @@ bool ProcessCrossSends() {
       gSends.pop_front();
     }
     any = true;
-    LRESULT r = IsWindow(s->msg.hwnd) ? SendMessage(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam) : 0;
+    // A handler's exception stops here, as in dispatch: it must neither leave the sender waiting for
+    // its answer nor escape from the loop that happened to look at the queue.
+    LRESULT r = 0;
+    try {
+      if (IsWindow(s->msg.hwnd)) r = SendMessage(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam);
+    } catch (const std::exception& e) {
+      ReportUnhandledException(e.what());
+    } catch (...) {
+      ReportUnhandledException("unknown exception");
+    }
     s->result.set_value(r);
   }
   return any;
@@ -171,6 +180,15 @@ bool TakeMessage(MSG* out, const MessageFilter& f, UINT flags) {
   return true;
 }
 
+void AnswerPendingSends() {
+  std::deque<std::shared_ptr<CrossSend>> left;
+  {
+    std::lock_guard<std::mutex> lock(gSendMutex);
+    left.swap(gSends);
+  }
+  for (auto& s : left) s->result.set_value(0);
+}
+
 void SetWindowThread() { gWindowThread = std::this_thread::get_id(); }
 bool OnWindowThread() { return std::this_thread::get_id() == gWindowThread; }
 
@@ -224,6 +242,14 @@ void PumpDesktop() {
 }
 
 void WaitPoint(const MessageFilter& filter) {
+  auto& q = Posts();
+  // Taken before the queue is looked at: a post that comes after the look but before the wait
+  // below then ends the wait instead of being slept through.
+  std::uint64_t serial;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    serial = q.serial;
+  }
   PumpDesktop();
   if (ProcessCrossSends()) return;
   if (HasPendingMessage(filter)) return;
@@ -232,7 +258,6 @@ void WaitPoint(const MessageFilter& filter) {
     return;
   }
   Clock& clock = Clock::Get();
-  auto& q = Posts();
   std::uint64_t now = clock.NowMs();
   std::uint64_t due = 0;
   bool haveTimer = NextTimerDue(filter, now, &due);
@@ -241,7 +266,6 @@ void WaitPoint(const MessageFilter& filter) {
     return;
   }
   std::unique_lock<std::mutex> lock(q.mutex);
-  std::uint64_t serial = q.serial;
   auto woken = [&] { return q.serial != serial; };
   if (clock.IsVirtual()) {
     if (!q.wake.wait_for(lock, std::chrono::seconds(kStallSeconds), woken)) {

@@ -195,6 +195,9 @@ bool TakeMessage(MSG* out, const MessageFilter& filter, UINT flags);
 // The thread that runs the windows; SendMessage from any other thread waits for it.
 void SetWindowThread();
 bool OnWindowThread();
+// Answers every message sent from another thread that no handler will now take with 0, so no sender
+// waits for ever (the window system is being reset, or the program ends).
+void AnswerPendingSends();
 
 // Whether a message that the filter accepts is queued now (posted, input, paint or due timer).
 bool HasPendingMessage(const MessageFilter& filter);

@@ -257,6 +257,7 @@ void DestroyRecord(HWND hwnd) {
 }  // namespace
 
 void ResetWindowSystem() {
+  AnswerPendingSends();
   if (gState) {
     std::vector<HWND> tops = gState->topLevels;
     for (HWND h : tops) DestroyRecord(h);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/sys/FileLookup.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -62,6 +63,15 @@ TEST_F(WorkingFolder, EnterChangesIntoIt) {
   std::string error;
   ASSERT_TRUE(platform::EnterWorkingFolder("play", &error)) << error;
   EXPECT_EQ(fs::current_path(), here_ / "play");
+}
+
+TEST_F(WorkingFolder, RelativeDataFolderStillFoundAfterTheChange) {
+  fs::create_directories("data/ScenData");
+  mgtest::WriteFile("data/ScenData/Sum41.DAT", "x");
+  setenv("MOSSGROVE_DATA_DIR", "data", 1);
+  std::string error;
+  ASSERT_TRUE(platform::EnterWorkingFolder("play", &error)) << error;
+  EXPECT_EQ(platform::FindFileForReading("ScenData\\Sum41.DAT"), (here_ / "data/ScenData/Sum41.DAT").string());
 }
 
 TEST_F(WorkingFolder, CurrentDirectoryTheWindowsWay) {

@@ -1,6 +1,8 @@
 // The driver's line protocol: answers, and refusals of malformed lines.
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 
 #include "platform/drive/LineDriver.h"
 #include "tests/platform/win/TestWindows.h"
@@ -70,6 +72,83 @@ TEST_F(LineDriverTest, MalformedLinesGetAnErrorAndTheProgramGoesOn) {
   ASSERT_EQ(lines.size(), 11u);
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("error", 0), 0u) << lines[i];
   EXPECT_EQ(lines.back(), "ok 0");
+}
+
+TEST_F(LineDriverTest, AProgramThatWillNotEndStopsWithAReasonInsteadOfRunningOnFreedState) {
+  auto deaf = [] {
+    MSG m;
+    for (;;) GetMessage(&m, 0, 0, 0);  // takes the quit request and goes on
+    return 0;
+  };
+  std::istringstream in("now\n");
+  std::ostringstream out;
+  EXPECT_DEATH(platform::RunLineDriver(deaf, in, out), "would not end");
+}
+
+// A line of `length` bytes that the input makes as it is read, then "now".
+class EndlessLine : public std::streambuf {
+ public:
+  explicit EndlessLine(std::size_t length) : left_(length) {}
+  std::size_t Delivered() const { return delivered_; }
+
+ protected:
+  int_type underflow() override {
+    if (left_ > 0) {
+      const std::size_t n = std::min(left_, sizeof chunk_);
+      std::fill(chunk_, chunk_ + n, 'a');
+      left_ -= n;
+      Deliver(n);
+      return traits_type::to_int_type(chunk_[0]);
+    }
+    if (!tailDone_) {
+      tailDone_ = true;
+      std::copy(kTail, kTail + sizeof kTail - 1, chunk_);
+      Deliver(sizeof kTail - 1);
+      return traits_type::to_int_type(chunk_[0]);
+    }
+    return traits_type::eof();
+  }
+
+ private:
+  static constexpr char kTail[] = "\nnow\n";
+  void Deliver(std::size_t n) {
+    setg(chunk_, chunk_, chunk_ + n);
+    delivered_ += n;
+  }
+  char chunk_[4096];
+  std::size_t left_;
+  std::size_t delivered_ = 0;
+  bool tailDone_ = false;
+};
+
+// Notes how much of the input had been read when the first answer was written.
+class FirstAnswerAt : public std::streambuf {
+ public:
+  explicit FirstAnswerAt(const EndlessLine& in) : in_(in) {}
+  std::size_t At() const { return at_; }
+  std::string text;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (text.empty()) at_ = in_.Delivered();
+    if (c != traits_type::eof()) text.push_back(static_cast<char>(c));
+    return c;
+  }
+
+ private:
+  const EndlessLine& in_;
+  std::size_t at_ = 0;
+};
+
+TEST_F(LineDriverTest, ALineTooLongIsAnsweredBeforeItsEndIsRead) {
+  constexpr std::size_t kLength = std::size_t{16} << 20;
+  EndlessLine source(kLength);
+  std::istream in(&source);
+  FirstAnswerAt sink(source);
+  std::ostream out(&sink);
+  EXPECT_EQ(platform::RunLineDriver(RunProgram, in, out), 0);
+  EXPECT_EQ(Lines(sink.text), (std::vector<std::string>{"error line too long", "ok 0"}));
+  EXPECT_LT(sink.At(), std::size_t{1} << 20) << "the whole line was read before the answer";
 }
 
 }  // namespace

@@ -16,6 +16,29 @@
 
 namespace mgtest {
 
+// A small menu in the game's shape, shared by the menu tests.
+inline constexpr const char* kSampleMenuScript = R"(
+MOSSGROVE MENU
+BEGIN
+  POPUP "&Game"
+  BEGIN
+    MENUITEM "Set Save &File", 174
+    MENUITEM SEPARATOR
+    MENUITEM "&About ...", 171
+    MENUITEM "E&xit", 173
+  END
+  POPUP "&Actions"
+  BEGIN
+    MENUITEM "Take &Back", 251, GRAYED
+    MENUITEM "&End Phase", 250
+  END
+  POPUP "&Preferences"
+  BEGIN
+    MENUITEM "Verify &End Phase", 301, CHECKED
+  END
+END
+)";
+
 class MemoryScreen : public platform::Screen {
  public:
   MemoryScreen(int w = 1280, int h = 1024) : platform::Screen(w, h) {}

@@ -154,4 +154,37 @@ TEST(DialogKeys, TypingGoesIntoTheEditWithinItsLimit) {
   EXPECT_EQ(typed, "Konstantin Rokossov");  // a limit of 20 with its NUL lets 19 in
 }
 
+TEST(DialogKeys, ItemNumbersKeepToTheirRange) {
+  mgtest::DialogHarness h(kScript);
+  TKeysDialog d(106);
+  struct Case {
+    const char* text;
+    BOOL isSigned;
+    BOOL translated;
+    UINT value;
+  } cases[] = {
+      {"2500", FALSE, TRUE, 2500},
+      {"-7", TRUE, TRUE, static_cast<UINT>(-7)},
+      {"-7", FALSE, FALSE, 0},
+      {"2147483647", TRUE, TRUE, 2147483647u},
+      {"2147483648", TRUE, FALSE, 0},  // past int: a signed read refuses it
+      {"-2147483648", TRUE, TRUE, 0x80000000u},
+      {"-2147483649", TRUE, FALSE, 0},
+      {"4294967295", FALSE, TRUE, 4294967295u},
+      {"4294967296", FALSE, FALSE, 0},
+      {"12x", FALSE, FALSE, 0},
+      {"", FALSE, FALSE, 0},
+  };
+  h.Then([&] {
+    for (const Case& c : cases) {
+      SetDlgItemText(d.HWindow, 118, c.text);
+      BOOL translated = -1;
+      EXPECT_EQ(GetDlgItemInt(d.HWindow, 118, &translated, c.isSigned), c.value) << c.text;
+      EXPECT_EQ(translated, c.translated) << c.text;
+    }
+    mgtest::DialogHarness::Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(d.Execute(), IDCANCEL);
+}
+
 }  // namespace

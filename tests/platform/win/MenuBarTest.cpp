@@ -8,27 +8,6 @@
 
 namespace {
 
-constexpr const char* kScript = R"(
-MOSSGROVE MENU
-BEGIN
-  POPUP "&Game"
-  BEGIN
-    MENUITEM "Set Save &File", 174
-    MENUITEM SEPARATOR
-    MENUITEM "&About ...", 171
-    MENUITEM "E&xit", 173
-  END
-  POPUP "&Actions"
-  BEGIN
-    MENUITEM "Take &Back", 251, GRAYED
-    MENUITEM "&End Phase", 250
-  END
-  POPUP "&Preferences"
-  BEGIN
-    MENUITEM "Verify &End Phase", 301, CHECKED
-  END
-END
-)";
 
 std::vector<std::string> gLog;
 
@@ -86,7 +65,7 @@ class TPhase : public TWindow {
 };
 
 struct Fixture {
-  mgtest::DialogHarness h{kScript};
+  mgtest::DialogHarness h{mgtest::kSampleMenuScript};
   TMain* main = new TMain;
   TFrameWindow* frame = new TFrame(main);
   TPhase* phase = new TPhase(main);

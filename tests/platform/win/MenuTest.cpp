@@ -9,27 +9,6 @@ namespace {
 
 void InstallScript(const char* text) { mgtest::DialogHarness::InstallScript(text); }
 
-constexpr const char* kScript = R"(
-MOSSGROVE MENU
-BEGIN
-  POPUP "&Game"
-  BEGIN
-    MENUITEM "Set Save &File", 174
-    MENUITEM SEPARATOR
-    MENUITEM "&About ...", 171
-    MENUITEM "E&xit", 173
-  END
-  POPUP "&Actions"
-  BEGIN
-    MENUITEM "Take &Back", 251, GRAYED
-    MENUITEM "&End Phase", 250
-  END
-  POPUP "&Preferences"
-  BEGIN
-    MENUITEM "Verify &End Phase", 301, CHECKED
-  END
-END
-)";
 
 std::vector<std::string> Texts(HMENU m) {
   std::vector<std::string> out;
@@ -38,7 +17,7 @@ std::vector<std::string> Texts(HMENU m) {
 }
 
 TEST(Menu, LoadsFromTheScriptWithItsStates) {
-  InstallScript(kScript);
+  InstallScript(mgtest::kSampleMenuScript);
   HMENU bar = LoadMenu("MossGrove");
   ASSERT_TRUE(IsMenu(bar));
   EXPECT_FALSE(platform::IsPopupMenu(bar));
@@ -60,7 +39,7 @@ TEST(Menu, LoadsFromTheScriptWithItsStates) {
 }
 
 TEST(Menu, ChecksAndEnablesReturningThePreviousState) {
-  InstallScript(kScript);
+  InstallScript(mgtest::kSampleMenuScript);
   HMENU bar = LoadMenu("MOSSGROVE");
   EXPECT_EQ(CheckMenuItem(bar, 301, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
   EXPECT_EQ(CheckMenuItem(bar, 301, MF_BYCOMMAND | MF_UNCHECKED), 0u);
@@ -79,7 +58,7 @@ TEST(Menu, ChecksAndEnablesReturningThePreviousState) {
 }
 
 TEST(Menu, InsertsBeforeAnIdAppendsAndRemovesPopups) {
-  InstallScript(kScript);
+  InstallScript(mgtest::kSampleMenuScript);
   HMENU bar = LoadMenu("MOSSGROVE");
   // "&Send Msg" before "&About ..." inside the Game popup, reached from the bar.
   ASSERT_TRUE(InsertMenu(bar, 171, MF_BYCOMMAND | MF_STRING, 172, "&Send Msg"));

@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/win/ModalLoop.h"
@@ -256,6 +259,31 @@ TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {
   w->Destroy();
 }
 
+TEST_F(MessageQueueTest, EveryPostFromAnotherThreadEndsAWaitThatMissedIt) {
+  // Each post lands at a random point of the window thread's way into its wait; one that comes
+  // after the look at the queue but before the sleep must still end the sleep.
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  HWND h = w->HWindow;
+  constexpr int kRounds = 3000;
+  std::atomic<int> taken{0};
+  std::thread poster([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      while (taken.load() < i) std::this_thread::yield();
+      PostMessage(h, kA, static_cast<WPARAM>(i), 0);
+    }
+  });
+  MSG m;
+  while (taken.load() < kRounds && GetMessage(&m, 0, 0, 0)) {
+    if (m.message == kA) ++taken;
+    DispatchMessage(&m);
+  }
+  poster.join();
+  EXPECT_EQ(taken.load(), kRounds);
+  EXPECT_EQ(Clock::Get().NowMs(), 0u);
+  w->Destroy();
+}
+
 TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   TLogWindow* w = MakeTop();
   mgtest::DispatchQueued();
@@ -269,6 +297,53 @@ TEST_F(MessageQueueTest, SendFromAnotherThreadRunsOnTheWindowThread) {
   while (w->Count(kB) == 0) platform::WaitPoint(platform::MessageFilter{});
   sender.join();
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  w->Destroy();
+}
+
+TEST_F(MessageQueueTest, ASendFromAnotherThreadThatNoLoopTakesIsAnsweredAtTheReset) {
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  HWND h = w->HWindow;
+  std::promise<LRESULT> answer;
+  std::future<LRESULT> answered = answer.get_future();
+  std::thread sender([&answer, h] { answer.set_value(SendMessage(h, kA, 0, 0)); });
+  while (!platform::HasPendingMessage(platform::MessageFilter{})) std::this_thread::yield();
+  w->Destroy();
+  platform::ResetWindowSystem();  // as at the end of the program: no loop will take the send now
+  // A sender left waiting would hang the test: give up on it (it ends with the process) and fail.
+  if (answered.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    sender.detach();
+    FAIL() << "the sender still waits for its answer";
+  }
+  sender.join();
+  EXPECT_EQ(answered.get(), 0);
+}
+
+// A handler that throws is reported and the program goes on, however the message reached it.
+TEST_F(MessageQueueTest, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
+  TLogWindow* w = MakeTop();
+  mgtest::DispatchQueued();
+  std::vector<std::string> reported;
+  platform::SetUnhandledExceptionHandler([&](const char* what) { reported.push_back(what); });
+  w->Hook = [](UINT msg, WPARAM wParam, LPARAM) -> bool {
+    if (msg == kA) throw std::runtime_error(wParam == 1 ? "posted" : "sent");
+    return msg == kB;
+  };
+  HWND h = w->HWindow;
+  PostMessage(h, kA, 1, 0);
+  mgtest::DispatchQueued();
+
+  LRESULT answer = -1;
+  std::thread sender([&] { answer = SendMessage(h, kA, 2, 0); });
+  while (reported.size() < 2) platform::WaitPoint(platform::MessageFilter{});
+  sender.join();  // the sender has its answer
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(reported, (std::vector<std::string>{"posted", "sent"}));
+
+  PostMessage(h, kB, 0, 0);  // still served
+  mgtest::DispatchQueued();
+  EXPECT_EQ(w->Count(kB), 1);
+  platform::SetUnhandledExceptionHandler(nullptr);
   w->Destroy();
 }
 
