@@ -85,7 +85,14 @@ TMossGroveWindow::~TMossGroveWindow() {
   gModel.HexArrayLoaded = false;
   OpScale.FreeBitmaps();
   TacScale.FreeBitmaps();
-  if (PBEMMenu) DestroyMenu(PBEMMenu);
+  if (PBEMMenu) {
+    // The menu bar holds the popup while it is on the bar; take it off before it goes.
+    if (const HMENU bar = FrameWn ? FrameWn->GetMenu() : 0) {
+      for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
+        if (GetSubMenu(bar, i) == PBEMMenu) RemoveMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    DestroyMenu(PBEMMenu);
+  }
   PBEMMenu = 0;
   if (MainWn == this) MainWn = nullptr;
 }
@@ -369,6 +376,30 @@ int CalcLayout() {
   FatalError("mossgrov", r.Code, r.Detail);
   if (r.Code != LayoutNoMap) PostQuitMessage(r.ExitCode);
   return r.ExitCode;
+}
+
+void TMossGroveWindow::SetupGameMenu() {
+  SetMenuCheck(CM_VERIFYENDPHASE, VerifyEndPhase);
+  SetMenuCheck(CM_AUTOFIRESELECT, AutoFireSelect);
+  SetMenuCheck(CM_VERIFYUNSUPPORTED, VerifyUnsupportedAttacks);
+  SetMenuCheck(CM_AUTOSAVEGAME, AutoSaveGame);
+  SetMenuCheck(CM_SHOWOWNERSHIP, ShowOwnership);
+  SetMenuCheck(CM_TACMAP, true);
+  const HMENU bar = FrameWn ? FrameWn->GetMenu() : 0;
+  if (!bar) return;
+  if (PlayMode != ModeSolitaire && GetMenuState(bar, CM_SENDMSG, MF_BYCOMMAND) == kMenuFailed)
+    InsertMenu(bar, CM_ABOUT, MF_BYCOMMAND | MF_STRING, CM_SENDMSG, "&Send Msg");
+  if (PlayMode == ModePBEM) {
+    EnableMenuItem(bar, CM_SENDMSG, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(bar, CM_SETSAVEFILE, MF_BYCOMMAND | MF_GRAYED);
+    if (!PBEMMenu) {
+      PBEMMenu = CreatePopupMenu();
+      AppendMenu(PBEMMenu, MF_STRING, CM_PAUSEREPLAY, "&Pause Replay");
+      AppendMenu(PBEMMenu, MF_STRING, CM_REPLAYSPEED, "Replay &Speed");
+      AppendMenu(bar, MF_POPUP, PBEMMenu, "PB&EM");
+    }
+  }
+  FrameWn->DrawMenuBar();
 }
 
 void SetMenuCheck(UINT id, bool checked) {

@@ -81,6 +81,10 @@ class TMossGroveWindow : public TWindow {
 
   bool RealizeMainPalette(bool force);
 
+  // What the frame's menu gains once the game's mode is known: the preference check marks, "&Send Msg"
+  // in a game against another player, and in PBEM the "PB&EM" popup. The start-up calls it once.
+  void SetupGameMenu();
+
   HMENU PBEMMenu = 0;  // the "PB&EM" popup, made by a PBEM game's start-up
 };
 

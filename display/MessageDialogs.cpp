@@ -8,48 +8,25 @@
 #include "display/TitleBarState.h"
 #include "model/GameHost.h"
 #include "model/ModelState.h"
-#include "platform/gdi/Dc.h"
-#include "platform/text/Text.h"
-#include "platform/win/Button.h"
-#include "platform/win/ModalLoop.h"
 #include "platform/win/Styles.h"
-#include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowSystem.h"
 
 namespace {
 
-constexpr int TempW = 176, TempH = 72;   // 101 x 36 dialog units of the system font
-constexpr int MsgW = 329, MsgH = 196;    // 188 x 98 dialog units
-
-void SunkenText(TDC& dc, const TRect& r, const char* text) {
-  SetBkMode(dc, TRANSPARENT);
-  TRect inner = r;
-  dc.SelectStockObject(BLACK_PEN);
-  dc.MoveTo(r.left, r.bottom - 1);
-  dc.LineTo(r.left, r.top);
-  dc.LineTo(r.right, r.top);
-  dc.RestorePen();
-  dc.SelectStockObject(WHITE_PEN);
-  dc.MoveTo(r.right - 1, r.top + 1);
-  dc.LineTo(r.right - 1, r.bottom - 1);
-  dc.LineTo(r.left, r.bottom - 1);
-  dc.RestorePen();
-  inner.left += 3;
-  inner.right -= 3;
-  inner.top += 2;
-  DrawText(dc, text, -1, &inner, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-}
-
-// Runs the window modally on the main window until it is gone.
-void RunModal(TWindow* w) {
-  TWindow* owner = MainWn;
-  const bool wasEnabled = owner && owner->HWindow && owner->IsWindowEnabled();
-  if (wasEnabled) owner->EnableWindow(false);
-  if (w->Create()) platform::RunModalLoop([w] { return !w->HWindow; });
-  if (wasEnabled && owner->HWindow) owner->EnableWindow(true);
-}
+constexpr int TempTextId = 702;
+constexpr int MsgTextId = 602;
 
 }  // namespace
+
+LRESULT TMsgText::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN && Parent && Parent->HWindow) {
+    POINT p{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+    ::ClientToScreen(HWindow, &p);
+    ::ScreenToClient(Parent->HWindow, &p);
+    return ::SendMessage(Parent->HWindow, msg, wParam, MAKELPARAM(p.x, p.y));
+  }
+  return TStatic::WindowProc(msg, wParam, lParam);
+}
 
 TPoint TempMsgPlace(const TPoint& hexClient, int hexW) {
   TPoint p = hexClient;
@@ -61,7 +38,7 @@ TPoint TempMsgPlace(const TPoint& hexClient, int hexW) {
 }
 
 TTempMsgDlg::TTempMsgDlg(TWindow* parent, const char* text, std::int16_t col, std::int16_t row, std::int16_t ticks)
-    : TWindow(parent) {
+    : TDialog(parent, 701), TextCtl(new TMsgText(this, TempTextId)) {
   if (TempMsgDlg) FatalError("TTempMsgDlg", 0, 0);
   TempMsgDlg = this;
   SavedSuspend = SuspendFlag;
@@ -79,11 +56,6 @@ TTempMsgDlg::TTempMsgDlg(TWindow* parent, const char* text, std::int16_t col, st
   }
   X = static_cast<std::int16_t>(at.x);
   Y = static_cast<std::int16_t>(at.y);
-  Attr.Style = WS_POPUP | WS_DLGFRAME | WS_VISIBLE;
-  Attr.X = X;
-  Attr.Y = Y;
-  Attr.W = TempW;
-  Attr.H = TempH;
   if (!ReplayWasStopped) StopReplay(18);
 }
 
@@ -94,8 +66,9 @@ TTempMsgDlg::~TTempMsgDlg() {
 }
 
 void TTempMsgDlg::SetupWindow() {
-  TWindow::SetupWindow();
-  SetBkgndColor(0xC0C0C0);
+  TDialog::SetupWindow();
+  SetWindowPos(0, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  TextCtl->SetText(Text);
   TimerId = static_cast<std::uint16_t>(SetTimer(IDT_TEMPMSG, 400));
   if (TimerId != IDT_TEMPMSG) FatalError("Temp Timer fault", 0, 0);
 }
@@ -103,30 +76,20 @@ void TTempMsgDlg::SetupWindow() {
 void TTempMsgDlg::CleanupWindow() {
   if (TimerId) KillTimer(TimerId);
   TimerId = 0;
-  TWindow::CleanupWindow();
-}
-
-void TTempMsgDlg::Paint(TDC& dc, bool, TRect&) {
-  const TRect client = GetClientRect();
-  SunkenText(dc, TRect(10, 12, client.right - 10, client.bottom - 8), Text);
+  TDialog::CleanupWindow();
 }
 
 void TTempMsgDlg::EvTimer(UINT) {
-  if (TimerId && --Ticks <= 0) Destroy();
+  if (TimerId && --Ticks <= 0) CloseWindow(IDCANCEL);
 }
 
-void TTempMsgDlg::EvLButtonDown(UINT, const TPoint&) { Destroy(); }
+void TTempMsgDlg::EvLButtonDown(UINT, const TPoint&) { CloseWindow(IDCANCEL); }
 
-TMGMsgDlg::TMGMsgDlg(TWindow* parent, const char* text, int seconds) : TWindow(parent) {
+TMGMsgDlg::TMGMsgDlg(TWindow* parent, const char* text, int seconds)
+    : TDialog(parent, 601), TextCtl(new TMsgText(this, MsgTextId)) {
   if (MsgDlg) FatalError("TMGMsgDlg", 0, 0);
   CopyText(Text, text);
   Ticks = static_cast<std::int16_t>(2 * seconds);
-  Attr.Style = WS_POPUP | WS_BORDER | WS_VISIBLE;
-  Attr.W = MsgW;
-  Attr.H = MsgH;
-  Attr.X = (GetSystemMetrics(SM_CXSCREEN) - MsgW) / 2;
-  Attr.Y = (GetSystemMetrics(SM_CYSCREEN) - MsgH) / 2;
-  new TButton(this, 1, "OK", 122, 152, 88, 28, true);
 }
 
 TMGMsgDlg::~TMGMsgDlg() {
@@ -134,51 +97,25 @@ TMGMsgDlg::~TMGMsgDlg() {
 }
 
 void TMGMsgDlg::SetupWindow() {
-  TWindow::SetupWindow();
-  SetBkgndColor(0xC0C0C0);
+  TDialog::SetupWindow();
+  TextCtl->SetText(Text);
   const UINT period = (LocalSide == PhasingSide || PlayMode != ModeInteractive) ? 500 : 400;
   if (Ticks != 0) SetTimer(IDT_MSGDLG, period);
 }
 
 void TMGMsgDlg::CleanupWindow() {
   KillTimer(IDT_MSGDLG);
-  TWindow::CleanupWindow();
-}
-
-void TMGMsgDlg::Paint(TDC& dc, bool, TRect&) {
-  // The etched frame around the text.
-  dc.SelectStockObject(NULL_BRUSH);
-  TPen grey(TColor::Gray);
-  dc.SelectObject(grey);
-  dc.Rectangle(14, 18, 315, 128);
-  dc.RestorePen();
-  dc.SelectStockObject(WHITE_PEN);
-  dc.Rectangle(15, 19, 316, 129);
-  dc.RestorePen();
-  dc.RestoreBrush();
-  SetBkMode(dc, TRANSPARENT);
-  TRect r(28, 32, 301, 114);
-  DrawText(dc, Text, -1, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  TDialog::CleanupWindow();
 }
 
 void TMGMsgDlg::EvTimer(UINT) {
-  if (--Ticks <= 0) Destroy();
+  if (--Ticks <= 0) CloseWindow(IDCANCEL);
 }
 
-void TMGMsgDlg::EvLButtonDown(UINT, const TPoint&) { Destroy(); }
-
-LRESULT TMGMsgDlg::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
-  if (id == 1) {
-    Destroy();
-    return 0;
-  }
-  return TWindow::EvCommand(id, ctl, notifyCode);
-}
+void TMGMsgDlg::EvLButtonDown(UINT, const TPoint&) { CloseWindow(IDCANCEL); }
 
 void RunTempMsgDlg(const char* text, std::int16_t col, std::int16_t row, std::int16_t ticks) {
-  auto* box = new TTempMsgDlg(MainWn, text, col, row, ticks);
-  RunModal(box);
-  platform::DeleteWindowObject(box);
+  TTempMsgDlg(MainWn, text, col, row, ticks).Execute();
 }
 
 void ShowTimedMsgDlg(const char* text, int seconds, bool modal) {
@@ -197,7 +134,5 @@ void ShowTimedMsgDlg(const char* text, int seconds, bool modal) {
     MsgDlg->Create();
     return;
   }
-  auto* box = new TMGMsgDlg(MainWn, text, seconds);
-  RunModal(box);
-  platform::DeleteWindowObject(box);
+  TMGMsgDlg(MainWn, text, seconds).Execute();
 }

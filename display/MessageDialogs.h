@@ -5,15 +5,24 @@
 
 #include <cstdint>
 
-#include "platform/win/Window.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Static.h"
 
-class TTempMsgDlg : public TWindow {
+// The message text of both boxes: a click on it is a click on the box, as on a label that does not
+// notify its dialog.
+class TMsgText : public TStatic {
+ public:
+  TMsgText(TWindow* parent, int resourceId) : TStatic(parent, resourceId) {}
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Dialog 701, run modally.
+class TTempMsgDlg : public TDialog {
  public:
   TTempMsgDlg(TWindow* parent, const char* text, std::int16_t col, std::int16_t row, std::int16_t ticks);
   ~TTempMsgDlg() override;
   void SetupWindow() override;
   void CleanupWindow() override;
-  void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvTimer(UINT timerId) override;
   void EvLButtonDown(UINT modKeys, const TPoint& point) override;
 
@@ -23,22 +32,22 @@ class TTempMsgDlg : public TWindow {
   std::int16_t Ticks = 0;
   std::int16_t X = 0, Y = 0;
   char Text[260] = {};
+  TMsgText* TextCtl;
 };
 
-class TMGMsgDlg : public TWindow {
+// Dialog 601, modal or modeless.
+class TMGMsgDlg : public TDialog {
  public:
   TMGMsgDlg(TWindow* parent, const char* text, int seconds);
   ~TMGMsgDlg() override;
   void SetupWindow() override;
   void CleanupWindow() override;
-  void Paint(TDC& dc, bool erase, TRect& rect) override;
   void EvTimer(UINT timerId) override;
   void EvLButtonDown(UINT modKeys, const TPoint& point) override;
-  LRESULT EvCommand(UINT id, HWND ctl, UINT notifyCode) override;
 
   std::int16_t Ticks = 0;
+  TMsgText* TextCtl;
   char Text[300] = {};
-  bool Closed = false;
 };
 
 struct TMessageDialogsState {

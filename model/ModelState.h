@@ -87,11 +87,11 @@ struct ModelState {
   char GameId[GameIdLen] = {};
 
   // Preferences a saved game carries.
-  std::uint8_t VerifyEndPhase = 0;
-  std::uint8_t VerifyUnsupportedAttacks = 0;
-  std::uint8_t AutoSaveGame = 0;
+  std::uint8_t VerifyEndPhase = 1;
+  std::uint8_t VerifyUnsupportedAttacks = 1;
+  std::uint8_t AutoSaveGame = 1;
   std::uint8_t ShowOwnership = 0;
-  std::uint8_t MoveFileFormat = 0;
+  std::uint8_t MoveFileFormat = 1;  // binary move files
   std::uint8_t AutoFireSelect = 0;
 
   // Scenario.

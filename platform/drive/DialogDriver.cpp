@@ -61,6 +61,19 @@ bool OnList(HWND list, F f) {
   return false;
 }
 
+// A command item (not a popup or separator) of the menu or its popups that matches.
+template <class Match>
+bool HasMenuItem(HMENU menu, const Match& match, int depth = 0) {
+  for (const MenuItemView& v : MenuItems(menu)) {
+    if (v.State & MF_POPUP) {
+      if (depth < 16 && HasMenuItem(v.Popup, match, depth + 1)) return true;
+    } else if (!(v.State & MF_SEPARATOR) && match(v)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 HWND FindBox(Driver& drive, const char* caption) {
@@ -100,16 +113,24 @@ bool PressButton(Driver& drive, HWND box, int id) {
   return Press(drive, b);
 }
 
+// The item is looked up first: a command that opens a modal box returns from the choosing call with
+// the box open, before the command has run to its end.
 bool ChooseMenu(Driver& drive, HWND frame, UINT id) {
-  bool found = false;
-  drive.Call([&] { found = ChooseMenuItem(frame, id); });
-  return found;
+  if (!drive.Get([&] { return HasMenuItem(GetMenu(frame), [id](const MenuItemView& v) { return v.Id == id; }); }))
+    return false;
+  drive.Call([frame, id] { ChooseMenuItem(frame, id); });
+  return true;
 }
 
 bool ChooseMenu(Driver& drive, HWND frame, const std::string& text) {
-  bool found = false;
-  drive.Call([&] { found = ChooseMenuItem(frame, text); });
-  return found;
+  const std::string wanted = Shown(text);
+  if (!drive.Get([&] {
+        return HasMenuItem(GetMenu(frame),
+                           [&](const MenuItemView& v) { return CompareTextNoCase(Shown(v.Text), wanted) == 0; });
+      }))
+    return false;
+  drive.Call([frame, wanted] { ChooseMenuItem(frame, wanted); });
+  return true;
 }
 
 bool SetEditText(Driver& drive, HWND edit, const std::string& text) {

@@ -11,6 +11,8 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/text/Text.h"
 #include "platform/win/Application.h"
+#include "platform/win/ControlStyles.h"
+#include "platform/win/ListItems.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -277,6 +279,11 @@ HWND FrontTopLevelAt(POINT s) {
   return 0;
 }
 
+// A group box only frames the controls inside it: the mouse goes to what lies under it.
+bool PassesMouseThrough(const WindowRecord& w) {
+  return CompareTextNoCase(w.className, "BUTTON") == 0 && (w.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 // The deepest visible child under a screen point; disabled children let the click through to
 // their parent.
 HWND ClientTargetAt(HWND top, POINT s) {
@@ -286,7 +293,7 @@ HWND ClientTargetAt(HWND top, POINT s) {
     HWND next = 0;
     for (HWND h : w->children) {
       WindowRecord* c = FindWindow(h);
-      if (c && (c->style & WS_VISIBLE) && Inside(ScreenRect(*c), s)) {
+      if (c && (c->style & WS_VISIBLE) && Inside(ScreenRect(*c), s) && !PassesMouseThrough(*c)) {
         next = h;
         break;
       }

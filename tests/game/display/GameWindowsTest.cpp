@@ -6,11 +6,13 @@
 
 #include "display/AppMessages.h"
 #include "display/CadreWin.h"
+#include "display/Delay.h"
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
 #include "display/GameWindows.h"
 #include "display/Layout.h"
 #include "display/MainWindow.h"
+#include "display/MessageDialogs.h"
 #include "display/MossGroveApp.h"
 #include "display/ProdWin.h"
 #include "display/PromptArea.h"
@@ -19,8 +21,10 @@
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
 #include "display/VictoryWin.h"
+#include "model/GameHost.h"
 #include "model/HexEntry.h"
 #include "phases/MapMarks.h"
+#include "platform/drive/DialogDriver.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/win/VirtualKeys.h"
 #include "tests/game/display/support/AppFixture.h"
@@ -146,6 +150,149 @@ TEST_F(GameWindows, InformationWindows) {
   Drive().RunUntilIdle(1000);
   EXPECT_TRUE(Drive().Get([] { return TerrainWnOpen != 0; }));
   SaveScreen("display", "terrain-window");
+}
+
+// The box beside a hex stands on the screen where the hex is in the map, its text in the sunken label;
+// a click on the text closes it before its ticks run out.
+TEST_F(GameWindows, BoxBesideAHexOnTheMap) {
+  static bool done;
+  done = false;
+  struct Case {
+    THexPos hex;
+    int dx;  // from the hex's left edge to the box's
+  };
+  for (const Case& c : {Case{{8, 4}, -180}, Case{{4, 4}, 76}}) {
+    Drive().Call([] {
+      if (!MapWn) BuildWindows();
+      PlaceUnits();
+      MapWn->DrawMapAt({3, 2});
+    });
+    Drive().RunUntilIdle(1000);
+    done = false;
+    Drive().Call([hex = c.hex] {
+      RunTempMsgDlg("Pursuit Fire\nS1 eliminated", hex.Col, hex.Row, 5);
+      done = true;
+    });
+    ASSERT_FALSE(done);
+    const HWND box = Drive().Get([] { return TempMsgDlg ? TempMsgDlg->HWindow : HWND(0); });
+    ASSERT_NE(box, 0u);
+    const auto [at, hexAt] = Drive().Get([box, hex = c.hex] {
+      RECT r;
+      ::GetWindowRect(box, &r);
+      TPoint p;
+      MapWn->HexToClient(hex, p);
+      MapWn->ClientToScreen(p);
+      return std::pair<POINT, POINT>{{r.left, r.top}, p};
+    });
+    EXPECT_EQ(at.x, hexAt.x + c.dx);
+    EXPECT_EQ(at.y, hexAt.y);
+    const HWND text = Drive().Get([box] { return ::GetDlgItem(box, 702); });
+    EXPECT_EQ(platform::ReadControl(Drive(), text).Text, "Pursuit Fire\nS1 eliminated");
+    if (c.dx < 0) {
+      Drive().RunUntilIdle(1000);
+      SaveScreen("display", "box-beside-a-hex");
+    }
+    Drive().ClickWindow(text);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Drive().Exists(box));
+  }
+}
+
+// The timed box run modally stays until its OK button when it has no seconds.
+TEST_F(GameWindows, ModalTimedBoxEndsByItsButton) {
+  static bool done;
+  done = false;
+  Drive().Call([] {
+    ShowTimedMsgDlg("Weather is SNOW", 0, true);
+    done = true;
+  });
+  Drive().Advance(10000);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(Drive().Get([] { return MsgDlg; }), nullptr);
+  const HWND box = platform::FindBox(Drive());
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(platform::BoxText(Drive(), box), "Weather is SNOW");
+  ASSERT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  EXPECT_TRUE(done);
+}
+
+// A unit blinking in its hex, both halves of the blink; a move drawn step by step under Delay, whose
+// drawing shows at once while the queued repaints wait; and a full stack in the unit detail area.
+TEST_F(GameWindows, BlinkMoveAndStackScreens) {
+  Drive().Call([] {
+    BuildWindows();
+    PlaceUnits();
+    MapWn->DrawMapAt({3, 2});
+    StartBlinkUnitOnMap(&Units[1][2], false);
+  });
+  Drive().RunUntilIdle(1000);
+  // The screen pixel at the middle of where a unit's block stands in a hex.
+  auto unitPixel = [this](THexPos hex, const TUnitRec* u) {
+    const POINT p = Drive().Get([hex, u] {
+      TPoint c;
+      MapWn->HexToClient(hex, c);
+      c.x += u->TacOfs.x + UnitBlockW / 2;
+      c.y += u->TacOfs.y + UnitBlockH / 2;
+      MapWn->ClientToScreen(c);
+      return POINT{c.x, c.y};
+    });
+    return PixelAt(p.x, p.y);
+  };
+  const auto shown = unitPixel({6, 4}, &Units[1][2]);
+  SaveScreen("display", "unit-blinking-shown");
+  Drive().Advance(600);
+  Drive().RunUntilIdle(1000);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(BlinkShown); }), 0);
+  EXPECT_NE(unitPixel({6, 4}, &Units[1][2]), shown) << "the blinking unit is hidden for its off half";
+  SaveScreen("display", "unit-blinking-hidden");
+  Drive().Call([] { StopBlinkUnitOnMap(); });
+
+  // A Soviet infantry walks from (8,4) by (9,4) to (10,4), two ticks in each hex on its way.
+  static bool moved;
+  moved = false;
+  static TUnitRec centred;
+  centred.TacOfs = TacCentreOfs;
+  const auto emptyHex = unitPixel({9, 4}, &centred);
+  Drive().Call([] {
+    TUnitRec* u = &Units[0][1];
+    RUFHex(u);
+    MapRedrawHex({8, 4});
+    for (THexPos p : {THexPos{9, 4}}) {
+      u->Hex = p;
+      u->TacOfs = TacCentreOfs;
+      DrawUnitOnMap(u);
+      DelayTicks(2);
+      MapRedrawHex(p);
+    }
+    AUHex(u, {10, 4});
+    RedrawUnitImage(u);
+    MapRedrawHex({10, 4});
+    moved = true;
+  });
+  ASSERT_FALSE(moved);
+  EXPECT_NE(unitPixel({9, 4}, &centred), emptyHex) << "drawn on the map during the pause";
+  SaveScreen("display", "unit-move-in-progress");
+  Drive().Advance(700);
+  Drive().RunUntilIdle(1000);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(unitPixel({9, 4}, &centred), emptyHex) << "the hex it passed shows the map again";
+  SaveScreen("display", "unit-move-done");
+
+  // Four German units in one hex fill the four places of the detail area.
+  Drive().Call([] {
+    for (int id : {1, 2, 3, 4}) {
+      TUnitRec* u = &Units[1][id];
+      RUFHex(u);
+      AUHex(u, {6, 4});
+      RedrawUnitImageInSheet(u);
+    }
+    static const THexPos hex{6, 4};
+    DispArea->DisplayHexUnits(1, &hex);
+    MapWn->DrawMapAt({3, 2});
+  });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "unit-detail-area-full-stack");
+  SaveScreen("display", "unit-detail-area-full-stack-close", Drive().Get([] { return DispArea->HWindow; }));
 }
 
 }  // namespace

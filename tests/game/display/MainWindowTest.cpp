@@ -15,6 +15,7 @@
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
 #include "phases/PhaseWindow.h"
+#include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/Menu.h"
@@ -135,5 +136,73 @@ TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
   // A relative path could pass for an option: refused before anything runs.
   EXPECT_FALSE(GetDocumentOpener().Open("-x"));
 }
+
+
+// What the menu gains once the mode is known, and what it loses at the end.
+struct MenuCase {
+  const char* what;
+  std::uint16_t mode;
+  bool sendMsg, sendGrayed, saveFileGrayed, pbemPopup;
+};
+class GameMenu : public mgtest::AppFixture, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(GameMenu, FollowsTheMode) {
+  const MenuCase& c = GetParam();
+  {
+    StartApp();
+    const std::uint16_t mode = c.mode;
+    Drive().Call([mode] {
+      PlayMode = mode;
+      VerifyEndPhase = 0;
+      AutoFireSelect = 1;
+      VerifyUnsupportedAttacks = 0;
+      AutoSaveGame = 1;
+      ShowOwnership = 1;
+      MainWn->SetupGameMenu();
+      MainWn->SetupGameMenu();  // a second call adds nothing
+    });
+    const auto bar = Drive().Get([] { return platform::MenuItems(FrameWn->GetMenu()); });
+    const auto game = Drive().Get([] { return platform::MenuItems(GetSubMenu(FrameWn->GetMenu(), 0)); });
+    auto state = [this](UINT id) { return Drive().Get([id] { return GetMenuState(FrameWn->GetMenu(), id, MF_BYCOMMAND); }); };
+    EXPECT_EQ(state(CM_VERIFYENDPHASE) & MF_CHECKED, 0u);
+    EXPECT_EQ(state(CM_AUTOFIRESELECT) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(state(CM_VERIFYUNSUPPORTED) & MF_CHECKED, 0u);
+    EXPECT_EQ(state(CM_AUTOSAVEGAME) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(state(CM_SHOWOWNERSHIP) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(state(CM_TACMAP) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ((state(CM_SETSAVEFILE) & MF_GRAYED) != 0, c.saveFileGrayed);
+
+    std::vector<std::string> gameTexts;
+    for (const auto& item : game) gameTexts.push_back(item.Text);
+    std::vector<std::string> expected = {"Set Save &File", "", "Player &Guide", "&About ...", "", "E&xit"};
+    if (c.sendMsg) expected.insert(expected.begin() + 3, "&Send Msg");
+    EXPECT_EQ(gameTexts, expected);
+    if (c.sendMsg) {
+      EXPECT_EQ((state(CM_SENDMSG) & MF_GRAYED) != 0, c.sendGrayed);
+    }
+
+    ASSERT_EQ(bar.size(), c.pbemPopup ? 6u : 5u);
+    EXPECT_EQ(bar[4].Text, "&Preferences");
+    if (c.pbemPopup) {
+      EXPECT_EQ(bar[5].Text, "PB&EM");
+      const auto pbem = Drive().Get([] { return platform::MenuItems(GetSubMenu(FrameWn->GetMenu(), 5)); });
+      ASSERT_EQ(pbem.size(), 2u);
+      EXPECT_EQ(pbem[0].Text, "&Pause Replay");
+      EXPECT_EQ(pbem[0].Id, CM_PAUSEREPLAY);
+      EXPECT_EQ(pbem[1].Text, "Replay &Speed");
+      EXPECT_EQ(pbem[1].Id, CM_REPLAYSPEED);
+      const HWND frame = Drive().FindWindow(nullptr, "MossGrove");
+      ASSERT_TRUE(platform::ChooseMenu(Drive(), frame, CM_PAUSEREPLAY));
+      ASSERT_EQ(Boxes.Texts.size(), 1u);
+      EXPECT_EQ(Boxes.Texts[0], "PBEM Paused: Click OK to resume");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GameMenu,
+                         testing::Values(MenuCase{"Solitaire", ModeSolitaire, false, false, false, false},
+                                         MenuCase{"Interactive", ModeInteractive, true, false, false, false},
+                                         MenuCase{"PBEM", ModePBEM, true, true, true, true}),
+                         [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -44,6 +44,19 @@ TEST_F(Preferences, FirstExitCreatesTheFileWithBinaryMoveFiles) {
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "MoveFileFormat", 7, IniPath.c_str()), 5u);
 }
 
+// A program that never read a game writes the preferences it starts with.
+TEST_F(Preferences, StartingValuesAtTheFirstExit) {
+  ReadPlayerName();
+  ASSERT_TRUE(WritePreferences());
+  const struct {
+    const char* key;
+    unsigned value;
+  } expected[] = {{"MoveFileFormat", 0},         {"VerifyEndPhase", 1}, {"AutoFireSelect", 0},
+                  {"VerifyUnsupportedAttacks", 1}, {"AutoSaveGame", 1},   {"ReplaySpeed", 2500}};
+  for (const auto& e : expected)
+    EXPECT_EQ(GetPrivateProfileInt("Preferences", e.key, 7, IniPath.c_str()), e.value) << e.key;
+}
+
 TEST_F(Preferences, RoundTrip) {
   ReadPlayerName();
   std::snprintf(PlayerName, sizeof PlayerName, "%s", "Konstantin Rokossovsky");

@@ -209,6 +209,11 @@ TEST_F(DialogLook, StartupOptionsDialog) {
   EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 105)).Check, 0);
   EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 106)).Check, 0);
   EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 101)).Check, 1);
+  // A click reaches a radio button through the group box drawn around it, and takes the focus there.
+  Drive().ClickWindow(Drive().FindChild(box, 110));
+  EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 110)).Check, 1);
+  EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 116)).Check, 0);
+  EXPECT_EQ(Drive().Focus(), Drive().FindChild(box, 110));
   EXPECT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(box, 118), "Georgy"));
   EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(box, 118)).Text, "Georgy");
   SaveScreen("platform", "dialog-startup-options-changed", box);
