@@ -110,6 +110,8 @@ std::int32_t TGameMap::ReadPicture(HFILE file) {
   if (h.biWidth > MaxMapPictureSide || h.biHeight > MaxMapPictureSide || h.biHeight <= 0) {
     return h.biHeight <= 0 ? MapTooSmall : MapNoBitmap;
   }
+  // A header may promise more rows than the file holds: refuse it before making room for them.
+  if (platform::FileBytesLeft(file) < rowBytes64 * h.biHeight) return MapTruncated;
   const HBITMAP device = CreateDIBitmap(screen, &h, 0, nullptr, Dib->GetInfo(), DIB_RGB_COLORS);
   if (!device) return MapNoBitmap;
   Bitmap = new TBitmap(device, true);

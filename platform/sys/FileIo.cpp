@@ -184,6 +184,17 @@ UINT _lread(HFILE file, void* buffer, UINT bytes) {
   return done;
 }
 
+std::int64_t platform::FileBytesLeft(HFILE file) {
+  auto& f = TheFiles();
+  std::lock_guard guard(f.lock);
+  auto it = f.open.find(file);
+  if (it == f.open.end()) return -1;
+  struct stat st {};
+  const off_t at = ::lseek(it->second.fd, 0, SEEK_CUR);
+  if (at < 0 || ::fstat(it->second.fd, &st) != 0) return -1;
+  return st.st_size > at ? static_cast<std::int64_t>(st.st_size - at) : 0;
+}
+
 UINT _lwrite(HFILE file, const char* buffer, UINT bytes) {
   auto& f = TheFiles();
   std::lock_guard guard(f.lock);

@@ -9,6 +9,7 @@
 //
 // The names are the game's own, with their leading underscore; glibc and libstdc++ define none of them.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/sys/Types.h"
@@ -31,6 +32,10 @@ UINT _lwrite(HFILE file, const char* buffer, UINT bytes);
 HFILE _lclose(HFILE file);
 
 namespace platform {
+
+// How many bytes a file open for reading holds past its read position; -1 for a bad handle. Lets a
+// reader refuse a header that promises more than the file holds before it makes room for it.
+std::int64_t FileBytesLeft(HFILE file);
 
 // _lopen and _lcreat on a path already resolved (no lookup, no case matching).
 HFILE OpenFileAt(const std::string& path);

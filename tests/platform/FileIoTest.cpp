@@ -99,6 +99,20 @@ TEST(FileIo, ShortReadReportsWhatWasRead) {
   EXPECT_EQ(_lclose(f), 0);
 }
 
+TEST(FileIo, BytesLeftFollowTheReads) {
+  WriteFile("left.dat", "0123456789");
+  HFILE f = _lopen("left.dat", OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  char buf[16];
+  EXPECT_EQ(platform::FileBytesLeft(f), 10);
+  EXPECT_EQ(_lread(f, buf, 4), 4u);
+  EXPECT_EQ(platform::FileBytesLeft(f), 6);
+  EXPECT_EQ(_lread(f, buf, 16), 6u);
+  EXPECT_EQ(platform::FileBytesLeft(f), 0);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(platform::FileBytesLeft(f), -1);
+}
+
 TEST(FileIo, BadHandlesFailWithoutHarm) {
   WriteFile("f.dat", "abc");
   HFILE f = _lopen("f.dat", OF_READ);

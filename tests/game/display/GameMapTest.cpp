@@ -86,6 +86,10 @@ TEST(GameMap, LoaderCodesOnCraftedFiles) {
   PictureShape huge;  // refused before any memory is taken for it
   huge.width = 40000;
   huge.height = 1;
+  PictureShape promise;  // a short file whose header asks for 256 MB of rows: refused before they are made
+  promise.width = 16000;
+  promise.height = 16000;
+  promise.cutAt = 54 + 1024 + 100;
   PictureShape mono;
   mono.bits = 1;
   PictureShape sixteen;
@@ -95,7 +99,7 @@ TEST(GameMap, LoaderCodesOnCraftedFiles) {
       {"too narrow", narrow, MapTooSmall}, {"24 bits", rgb, MapUnsupported},  {"run-length", rle, MapUnsupported},
       {"not BM", magic, MapNotBmp},    {"old header", header, MapBadHeader}, {"100 colours", odd, MapUnsupported},
       {"truncated rows", cut, MapTruncated}, {"truncated header", cutHeader, MapTruncated},
-      {"rows longer than a chunk", wide, MapTooSmall}, {"wider than any screen", huge, MapNoBitmap},
+      {"rows longer than a chunk", wide, MapTooSmall}, {"more rows promised than held", promise, MapTruncated}, {"wider than any screen", huge, MapNoBitmap},
   };
   for (const auto& c : cases) {
     Write("Mossgrov.bmp", MakePicture(c.shape));
