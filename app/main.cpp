@@ -8,10 +8,10 @@
 #include "app/CommandLine.h"
 #include "display/DisplayHost.h"
 #include "display/MossGroveApp.h"
+#include "display/Preferences.h"
 #include "platform/drive/LineDriver.h"
-#include "platform/sys/FileLookup.h"
-#include "platform/win/ResourceScript.h"
 #include "platform/screen/OpenScreen.h"
+#include "platform/sys/Cp1252.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/FileLookup.h"
 #include "platform/sys/Rand.h"
@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     std::printf("MossGrove %s\n", MG_VERSION);
     return 0;
   }
+  // Network play is not in this version: say so rather than start a game the player did not ask for.
+  if (cl->HostGame || !cl->Join.empty()) {
+    std::fprintf(stderr, "mossgrove: network play (--host, --join) is not available in this version yet\n");
+    return 64;
+  }
   if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
@@ -54,7 +59,12 @@ int main(int argc, char** argv) {
   // Menus, dialogs and bitmaps come from the resource script: a fault in it stops the program with the
   // file, the line and the reason.
   platform::InstallDialogSystem();
-  if (auto rc = platform::FindFileForReading("mossgrove.rc")) {
+  {
+    const auto rc = platform::FindFileForReading("mossgrove.rc");
+    if (!rc) {
+      std::fprintf(stderr, "mossgrove: the resource script \"mossgrove.rc\" is missing\n");
+      return 66;
+    }
     platform::ResourceScript script;
     platform::ScriptError why;
     if (!platform::LoadResourceScript(*rc, &script, &why)) {
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
     }
     platform::InstallResourceScript(std::move(script));
   }
+  if (!cl->Name.empty()) NameFromCommandLine = platform::Utf8ToCp1252(cl->Name);
   // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
   if (cl->Seed) platform::PinSeed(*cl->Seed);
   // The virtual screen's size is fixed here, before the first window.
@@ -72,17 +83,6 @@ int main(int argc, char** argv) {
     return 69;
   }
   platform::SetScreen(screen.get());
-  // Menus, dialogs and bitmaps come from the resource script beside the data files.
-  platform::ResourceScript resources;
-  platform::ScriptError scriptError;
-  const auto script = platform::FindFileForReading("mossgrove.rc");
-  if (!script || !platform::LoadResourceScript(*script, &resources, &scriptError)) {
-    std::fprintf(stderr, "mossgrove: %s\n",
-                 script ? scriptError.ToString().c_str() : "the resource script \"mossgrove.rc\" is missing");
-    platform::SetScreen(nullptr);
-    return 66;
-  }
-  platform::InstallResourceScript(std::move(resources));
   auto run = [] {
     SetGameHost(&DisplayHost());
     TMossGroveApp app("MossGrove");

@@ -26,6 +26,7 @@ void ReadPlayerName() {
   const auto folder = std::filesystem::current_path(ec);
   IniPath = (ec ? std::filesystem::path(".") : folder) / IniFileName;
   GetPrivateProfileString("Player", "Player Name", "", PlayerName, NameLen, IniPath.c_str());
+  if (!NameFromCommandLine.empty()) CopyText(PlayerName, NameFromCommandLine.c_str());
 }
 
 void ReadNewGamePreferences() {

@@ -14,13 +14,16 @@ constexpr int MaxReplaySpeed = 32767;
 struct TPreferencesState {
   std::string IniPath;  // full path of the INI file, however long the working folder's path
   std::int16_t ReplaySpeed = DefaultReplaySpeed;
+  std::string NameFromCommandLine;  // Windows-1252; when set it stands in for the INI file's name
 };
 
 inline TPreferencesState gPreferences;
 inline auto& IniPath = gPreferences.IniPath;
 inline auto& ReplaySpeed = gPreferences.ReplaySpeed;
+inline auto& NameFromCommandLine = gPreferences.NameFromCommandLine;
 
-// IniPath from the current folder, then "Player"/"Player Name" into PlayerName (at most 79 characters).
+// IniPath from the current folder, then "Player"/"Player Name" into PlayerName (at most 79 characters);
+// a name given on the command line takes its place.
 void ReadPlayerName();
 // The "Preferences" keys a new game starts with: the four switches and ReplaySpeed.
 void ReadNewGamePreferences();

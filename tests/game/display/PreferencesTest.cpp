@@ -84,6 +84,16 @@ TEST_F(Preferences, RoundTrip) {
   EXPECT_EQ(MoveFileFormat, 1);
 }
 
+TEST_F(Preferences, ANameFromTheCommandLineTakesTheFilesPlace) {
+  ASSERT_TRUE(WritePrivateProfileString("Player", "Player Name", "Georgy Zhukov", "mossgrov.ini"));
+  NameFromCommandLine = std::string(100, 'K');  // longer than the field
+  ReadPlayerName();
+  EXPECT_EQ(std::string(PlayerName), std::string(NameLen - 1, 'K'));
+  NameFromCommandLine.clear();
+  ReadPlayerName();
+  EXPECT_STREQ(PlayerName, "Georgy Zhukov");
+}
+
 TEST_F(Preferences, DamagedValuesReadAsDefaults) {
   struct Case {
     const char* speed;
