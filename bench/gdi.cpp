@@ -56,8 +56,9 @@ void BM_BitBltSrcCopy800x1000(benchmark::State& state) {
 BENCHMARK(BM_BitBltSrcCopy800x1000);
 
 // The terrain window's masked paint: the brush where the mask is white, the picture where it is black.
-void BM_BitBltMaskedRop800x1000(benchmark::State& state) {
-  Pair p;
+// A 1-bit mask is converted to colour by the text and background colours on the way.
+void MaskedRop(benchmark::State& state, bool monoMask) {
+  Pair p(monoMask);
   HBRUSH brush = CreateSolidBrush(0x008000);
   SelectObject(p.dst, brush);
   for (auto _ : state) {
@@ -68,21 +69,9 @@ void BM_BitBltMaskedRop800x1000(benchmark::State& state) {
   DeleteObject(brush);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * 4);
 }
+void BM_BitBltMaskedRop800x1000(benchmark::State& state) { MaskedRop(state, false); }
 BENCHMARK(BM_BitBltMaskedRop800x1000);
-
-// The same with a 1-bit mask, converted to colour by the text and background colours on the way.
-void BM_BitBltMaskedRopMono800x1000(benchmark::State& state) {
-  Pair p(true);
-  HBRUSH brush = CreateSolidBrush(0x008000);
-  SelectObject(p.dst, brush);
-  for (auto _ : state) {
-    BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, 0x00E20746);
-    benchmark::ClobberMemory();
-  }
-  SelectObject(p.dst, GetStockObject(WHITE_BRUSH));
-  DeleteObject(brush);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * 4);
-}
+void BM_BitBltMaskedRopMono800x1000(benchmark::State& state) { MaskedRop(state, true); }
 BENCHMARK(BM_BitBltMaskedRopMono800x1000);
 
 void BM_StretchBltHalf800x1000(benchmark::State& state) {

@@ -48,6 +48,19 @@ void Disk(HDC dc, int x, int y, int d, COLORREF fill, COLORREF edge) {
     }
 }
 
+// The check mark of check boxes and menu items, 7 x 7 with its top-left corner at (x, y).
+void CheckMark(HDC dc, int x, int y, COLORREF c) {
+  static const char* const kMark[] = {
+      "......k", ".....kk", "k...kkk", "kk.kkk.", "kkkkk..", ".kkk...", "..k....",
+  };
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 7; ++col)
+      if (kMark[row][col] == 'k') Dot(dc, x + col, y + row, c);
+}
+
+// The rectangle one pixel inside r on every side.
+RECT Inset(const RECT& r) { return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; }
+
 }  // namespace
 
 void FillSolid(HDC dc, const RECT& r, COLORREF c) {
@@ -71,45 +84,45 @@ RECT DrawPushButtonFrame(HDC dc, const RECT& r, bool pressed, bool isDefault) {
   RECT in = r;
   if (isDefault) {
     FrameSolid(dc, in, kDarkShadow);
-    in = RECT{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
+    in = Inset(in);
   }
   if (pressed) {
     FrameSolid(dc, in, isDefault ? kShadow : kDarkShadow);
-    RECT face{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
+    RECT face = Inset(in);
     if (!isDefault) {
       Bevel(dc, face, kShadow, kFace);
-      face = RECT{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
+      face = Inset(face);
     }
     FillSolid(dc, face, kFace);
     return RECT{face.left + 1, face.top + 1, face.right + 1, face.bottom + 1};
   }
   Bevel(dc, in, kHighlight, kDarkShadow);
-  RECT mid{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
+  RECT mid = Inset(in);
   Bevel(dc, mid, kLight, kShadow);
-  RECT face{mid.left + 1, mid.top + 1, mid.right - 1, mid.bottom - 1};
+  RECT face = Inset(mid);
   FillSolid(dc, face, kFace);
   return face;
 }
 
 RECT DrawRaisedPanel(HDC dc, const RECT& r) {
   Bevel(dc, r, kLight, kDarkShadow);
-  RECT mid{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  RECT mid = Inset(r);
   Bevel(dc, mid, kHighlight, kShadow);
-  RECT face{mid.left + 1, mid.top + 1, mid.right - 1, mid.bottom - 1};
+  RECT face = Inset(mid);
   FillSolid(dc, face, kFace);
   return face;
 }
 
 RECT DrawSunkenEdge(HDC dc, const RECT& r) {
   Bevel(dc, r, kShadow, kHighlight);
-  RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  RECT in = Inset(r);
   Bevel(dc, in, kDarkShadow, kLight);
-  return RECT{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
+  return Inset(in);
 }
 
 RECT DrawThinSunken(HDC dc, const RECT& r) {
   Bevel(dc, r, kShadow, kHighlight);
-  return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  return Inset(r);
 }
 
 void DrawEtchedFrame(HDC dc, const RECT& r) {
@@ -138,14 +151,7 @@ void DrawCheckGlyph(HDC dc, int x, int y, bool checked, bool enabled, bool pushe
   RECT box{x, y, x + kCheckSize, y + kCheckSize};
   RECT in = DrawSunkenEdge(dc, box);
   FillSolid(dc, in, (enabled && !pushed) ? kWindow : kFace);
-  if (!checked) return;
-  static const char* const kMark[] = {
-      "......k", ".....kk", "k...kkk", "kk.kkk.", "kkkkk..", ".kkk...", "..k....",
-  };
-  COLORREF c = enabled ? kWindowText : kGrayText;
-  for (int r = 0; r < 7; ++r)
-    for (int col = 0; col < 7; ++col)
-      if (kMark[r][col] == 'k') Dot(dc, x + 3 + col, y + 3 + r, c);
+  if (checked) CheckMark(dc, x + 3, y + 3, enabled ? kWindowText : kGrayText);
 }
 
 void DrawRadioGlyph(HDC dc, int x, int y, bool checked, bool enabled, bool pushed) {
@@ -184,14 +190,7 @@ void DrawArrowGlyph(HDC dc, const RECT& r, Arrow dir, COLORREF c) {
 }
 
 void DrawMenuCheck(HDC dc, const RECT& r, COLORREF c) {
-  static const char* const kMark[] = {
-      "......k", ".....kk", "k...kkk", "kk.kkk.", "kkkkk..", ".kkk...", "..k....",
-  };
-  int x = (r.left + r.right - 7) / 2;
-  int y = (r.top + r.bottom - 7) / 2;
-  for (int row = 0; row < 7; ++row)
-    for (int col = 0; col < 7; ++col)
-      if (kMark[row][col] == 'k') Dot(dc, x + col, y + row, c);
+  CheckMark(dc, (r.left + r.right - 7) / 2, (r.top + r.bottom - 7) / 2, c);
 }
 
 void DrawBoxIcon(HDC dc, int x, int y, BoxIcon icon) {
