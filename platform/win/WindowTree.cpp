@@ -179,10 +179,12 @@ HWND CreateWindowRecord(const CreateParams& p) {
   if (w < 0) w = 0;
   if (h < 0) h = 0;
   rec.rect = RECT{x, y, x + w, y + h};
+  // A pop-up made with a child as its parent is owned by that child's top-level window, so it
+  // keeps in front of the frame the child stands in.
   if (child)
     rec.parent = p.parent;
   else
-    rec.owner = p.parent;
+    rec.owner = TopLevelOf(p.parent);
   HWND hwnd = rec.handle;
   st.windows.emplace(hwnd, std::move(rec));
   WindowRecord& r = st.windows[hwnd];

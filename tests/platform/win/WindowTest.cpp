@@ -365,4 +365,34 @@ TEST_F(WindowTest, MaximisedFrameFillsTheScreenWithItsBordersOutside) {
   EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
 }
 
+// A pop-up made with a child window as its parent is owned by the child's top-level window, so a
+// click in the child (which activates the frame) leaves the pop-up in front, and the frame's end
+// takes it along.
+TEST_F(WindowTest, PopupOfAChildIsOwnedByItsTopLevelWindow) {
+  auto* client = new TLogWindow(nullptr, "client", 0, 0, 0, 0, 0);
+  auto* frame = new TFrameWindow(nullptr, "Frame", client);
+  ASSERT_TRUE(frame->Create());
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  auto* inner = new TLogWindow(client, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400);
+  ASSERT_TRUE(inner->Create());
+  struct Case {
+    const char* what;
+    TWindow* parent;
+  };
+  for (const Case& c : {Case{"of the frame's client", client}, Case{"of a child of the client", inner}}) {
+    SCOPED_TRACE(c.what);
+    auto* tool = new TLogWindow(c.parent, "tool", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 100, 60);
+    ASSERT_TRUE(tool->Create());
+    EXPECT_EQ(GetWindow(tool->HWindow, GW_OWNER), frame->HWindow);
+    mgtest::DesktopClick(300, 300);
+    mgtest::DispatchQueued();
+    EXPECT_EQ(GetActiveWindow(), frame->HWindow);
+    EXPECT_EQ(GetTopWindow(0), tool->HWindow) << "still in front of the frame";
+    EXPECT_EQ(GetWindow(tool->HWindow, GW_HWNDNEXT), frame->HWindow);
+    if (c.parent == client) platform::DeleteWindowObject(tool);  // the last one goes with the frame
+  }
+  platform::DeleteWindowObject(frame);
+  EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
+}
+
 }  // namespace
