@@ -9,6 +9,7 @@
 #include <future>
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/Unsupported.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -431,7 +432,12 @@ LRESULT DispatchMessage(const MSG* msg) {
   return r;
 }
 
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* proc) {
+  // Timers come as WM_TIMER to their window; a timer procedure would never be called.
+  if (proc) {
+    platform::Unsupported("SetTimer timer procedure", static_cast<long long>(reinterpret_cast<std::uintptr_t>(proc)));
+    return 0;
+  }
   if (!IsWindow(hwnd)) return 0;
   auto& st = WinState();
   if (elapse < 10) elapse = 10;

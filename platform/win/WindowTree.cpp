@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/GdiObject.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -170,7 +171,7 @@ HWND CreateWindowRecord(const CreateParams& p) {
   rec.text = p.text ? p.text : "";
   rec.className = p.className ? p.className : "";
   rec.classStyle = p.classStyle;
-  rec.background = p.background;
+  rec.background = ReportSystemColorBrush(p.background, "window class background") ? 0 : p.background;
   rec.menu = p.menu;
   int x = p.x, y = p.y, w = p.w, h = p.h;
   int sw = gScreen ? gScreen->Width() : 1280, sh = gScreen ? gScreen->Height() : 1024;

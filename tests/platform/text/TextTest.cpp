@@ -329,6 +329,31 @@ TEST(TextTest, DrawTextPrefixes) {
   EXPECT_EQ(amp.right, one.right) << "'&&' is one '&'";
 }
 
+// Underlined and struck-out faces are not drawn, so such a font is refused by name rather than made
+// plain; the game's own fonts still come.
+TEST(TextTest, UnderlinedAndStruckOutFontsAreRefused) {
+  struct Case {
+    const char* what;
+    DWORD underline, strikeOut;
+    const char* reported;
+  } const cases[] = {
+      {"underlined", 1, 0, "CreateFont underline"},
+      {"struck out", 0, 1, "CreateFont strike-out"},
+      {"both", 1, 1, "CreateFont underline"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, c.underline, c.strikeOut, ANSI_CHARSET, 0, 0, 0,
+                                            VARIABLE_PITCH | FF_ROMAN, "Times New Roman"),
+                                 0u),
+                       c.reported);
+  }
+  HFONT plain = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_ROMAN,
+                           "Times New Roman");
+  EXPECT_EQ(GetObjectType(plain), static_cast<DWORD>(OBJ_FONT));
+  DeleteObject(plain);
+}
+
 TEST(TextTest, Windows1252BytesMapToTheirCharacters) {
   Canvas c(10, 10);
   auto width = [&](const char* s) {

@@ -219,6 +219,23 @@ TEST_F(MessageQueueTest, DelayStylePollShowsItsDrawingAndDispatchesNothing) {
   main->Destroy();
 }
 
+// Timers come to their window as WM_TIMER; one with a timer procedure would never be called, so it is
+// refused by name and no timer runs.
+void NeverCalled(HWND, UINT, UINT_PTR, DWORD) {}
+
+TEST_F(MessageQueueTest, TimerWithATimerProcedureIsRefused) {
+  TLogWindow* w = MakeTop();
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(SetTimer(w->HWindow, 7, 100, reinterpret_cast<void*>(&NeverCalled)), 0u),
+                     "SetTimer timer procedure");
+  EXPECT_EQ(platform::LiveTimerCount(), 0);
+  EXPECT_EQ(SetTimer(w->HWindow, 8, 100, nullptr), 8u) << "a plain timer still runs";
+  Clock::Get().Advance(100);
+  mgtest::DispatchQueued();
+  EXPECT_EQ(w->Count(WM_TIMER), 1);
+  KillTimer(w->HWindow, 8);
+  platform::DeleteWindowObject(w);
+}
+
 TEST_F(MessageQueueTest, MessageToADestroyedWindowIsDroppedAndItsBlockFreed) {
   static int freed = 0;
   freed = 0;

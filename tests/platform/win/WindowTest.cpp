@@ -57,6 +57,25 @@ TEST_F(WindowTest, FramesAgreeWithAdjustWindowRectAndSystemMetrics) {
   }
 }
 
+// A window class whose background is a system colour brush, (HBRUSH)(COLOR_x + 1), is reported and
+// erases nothing, rather than take the stock object of the same value.
+TEST_F(WindowTest, SystemColourClassBackgroundIsReported) {
+  class TSysColorWindow : public TLogWindow {
+   public:
+    TSysColorWindow() : TLogWindow(nullptr, "sys", WS_POPUP | WS_VISIBLE, 20, 20, 60, 40) {}
+    void GetWindowClass(WNDCLASS& wc) override {
+      TLogWindow::GetWindowClass(wc);
+      wc.hbrBackground = static_cast<HBRUSH>(15 + 1);  // COLOR_BTNFACE + 1
+    }
+  };
+  const platform::Pixel desk = PixelAt(40, 40);
+  auto* w = new TSysColorWindow;
+  EXPECT_DEBUG_DEATH(EXPECT_TRUE(w->Create()), "window class background: system colour brush");
+  mgtest::DispatchQueued();
+  EXPECT_EQ(PixelAt(40, 40), desk) << "no erase, and no white stock brush either";
+  platform::DeleteWindowObject(w);
+}
+
 TEST_F(WindowTest, ChildPlacesAreInTheParentsClientArea) {
   auto* top = new TLogWindow(nullptr, "top", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, 100, 100, 406, 306);
   auto* child = new TLogWindow(top, "child", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 10, 20, 50, 40);
