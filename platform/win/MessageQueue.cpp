@@ -125,7 +125,8 @@ bool FindMessage(const MessageFilter& f, UINT flags, MSG* out) {
   if (!found) found = TakeFromList(st.input, f, flags, out, &dropped);
   FreeDropped(dropped);
   if (found) return true;
-  if (!f.hwnd && f.Accepts(WM_QUIT)) {
+  // The quit request comes whatever the filter, once nothing the filter takes is posted before it.
+  {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.quit) {
       *out = MSG{};
@@ -296,7 +297,13 @@ BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Fre
   auto& q = Posts();
   QueuedMessage m = QueuedMessage::Make(hwnd, msg, wParam, lParam, freeBlock);
   {
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::unique_lock<std::mutex> lock(q.mutex);
+    // A window that is gone takes nothing: the post fails, and the block goes at once.
+    if (hwnd && !q.live.count(hwnd)) {
+      lock.unlock();
+      if (freeBlock) freeBlock(lParam);
+      return FALSE;
+    }
     q.posted.push_back(m);
     ++q.serial;
   }

@@ -188,6 +188,10 @@ HWND CreateWindowRecord(const CreateParams& p) {
     rec.owner = TopLevelOf(p.parent);
   HWND hwnd = rec.handle;
   st.windows.emplace(hwnd, std::move(rec));
+  {
+    std::lock_guard<std::mutex> lock(Posts().mutex);
+    Posts().live.insert(hwnd);
+  }
   WindowRecord& r = st.windows[hwnd];
   if (child) {
     FindWindow(p.parent)->children.push_back(hwnd);  // new children go to the bottom: tab order
@@ -248,6 +252,10 @@ void DestroyRecord(HWND hwnd) {
   if (!w) return;
   Unlink(*w);
   st.windows.erase(hwnd);
+  {
+    std::lock_guard<std::mutex> lock(Posts().mutex);
+    Posts().live.erase(hwnd);
+  }
   if (wasActive) {
     st.active = 0;
     HWND next = NextToActivate(hwnd);
@@ -271,6 +279,7 @@ void ResetWindowSystem() {
     {
       std::lock_guard<std::mutex> lock(q.mutex);
       dropped.swap(q.posted);
+      q.live.clear();
       q.quit = false;
       q.quitCode = 0;
     }
