@@ -14,7 +14,7 @@ namespace {
 
 // Stock objects keep fixed handles below the first ordinary one, and above the values
 // (HBRUSH)(COLOR_x + 1) takes, so such a brush is never taken for a stock object.
-constexpr HGDIOBJ kStockBase = 0x100;
+constexpr HGDIOBJ kStockBase = 0x80;
 constexpr int kStockCount = 18;
 constexpr int kStockBitmap = kStockCount;  // the 1 x 1 monochrome bitmap of a new memory DC
 constexpr HGDIOBJ kFirstHandle = 0x1000;

@@ -43,6 +43,11 @@ HFONT DialogFont(const std::string& face, int pointSize) {
 
 HFONT MessageFont() { return DialogFont("MS Sans Serif", 8); }
 
+void ReleaseDialogFonts() {
+  for (auto& [key, font] : FontCache()) DeleteObject(font);
+  FontCache().clear();
+}
+
 DialogBaseUnits BaseUnitsOf(HFONT font) {
   HDC dc = CreateCompatibleDC(0);
   HGDIOBJ old = SelectObject(dc, font);

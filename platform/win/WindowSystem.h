@@ -130,6 +130,8 @@ struct WindowSystemState {
   bool caretOn = false;  // drawn on the screen now (inverted)
   std::uint64_t caretToggle = 0;
 
+  HFONT captionFont[2] = {};  // the large and the small caption's, made when first drawn
+
   MenuBarHandler* menuBar = nullptr;
   std::function<void(const char*)> unhandledException;
 };

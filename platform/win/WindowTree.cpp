@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/win/ControlText.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -289,6 +290,11 @@ void ResetWindowSystem() {
   if (gState)
     for (auto& m : gState->input)
       if (m.freeBlock) m.freeBlock(m.msg.lParam);
+  // The fonts it made go with it, so a reset leaves no GDI object behind.
+  if (gState)
+    for (HFONT f : gState->captionFont)
+      if (f) DeleteObject(f);
+  ReleaseDialogFonts();
   MenuBarHandler* menus = gState ? gState->menuBar : nullptr;
   auto handler = gState ? gState->unhandledException : nullptr;
   gState = std::make_unique<WindowSystemState>();

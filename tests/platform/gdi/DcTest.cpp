@@ -100,6 +100,7 @@ TEST(DcTest, SaveAndRestoreDc) {
 }
 
 TEST(DcTest, ObjectsSelectAndDeleteSafely) {
+  const std::size_t objectsBefore = platform::CountGdiObjects();  // what tests before this one keep
   HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
   HBITMAP bmp = CreateBitmap(3, 3, 1, 32, nullptr);
   HGDIOBJ first = SelectObject(a, bmp);
@@ -128,7 +129,7 @@ TEST(DcTest, ObjectsSelectAndDeleteSafely) {
   DeleteDC(wdc);
   DeleteDC(a);
   DeleteDC(b);
-  EXPECT_EQ(platform::CountGdiObjects(), 0u);
+  EXPECT_EQ(platform::CountGdiObjects(), objectsBefore);
 }
 
 TEST(DcTest, FrameworkWrappersRestoreWhatTheySelected) {

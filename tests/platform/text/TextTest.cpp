@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/gdi/Dc.h"
@@ -42,11 +44,42 @@ TEST(TextTest, FontsAreInstalled) {
 
 // With fontconfig pointed at a configuration that has no fonts, the check names the family and text
 // calls fail without drawing.
-TEST(TextTest, MissingFontsAreReportedByName) {
+// The fonts the process sees, changed for one test and given back after it, so the tests that run
+// after it in the same process find the installed fonts again.
+class FontConfigFile {
+ public:
+  explicit FontConfigFile(const std::filesystem::path& conf) {
+    if (const char* old = std::getenv("FONTCONFIG_FILE")) saved_ = old;
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    platform::ResetFontLibrary();
+  }
+  ~FontConfigFile() {
+    if (saved_)
+      setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+    else
+      unsetenv("FONTCONFIG_FILE");
+    platform::ResetFontLibrary();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// A fontconfig configuration with no fonts in it.
+std::filesystem::path NoFontsConf() {
   const auto conf = mgtest::WorkDir() / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (mgtest::WorkDir() / "cache").string()
                       << "</cachedir></fontconfig>\n";
-  ASSERT_EQ(setenv("FONTCONFIG_FILE", conf.c_str(), 1), 0);
+  return conf;
+}
+
+TEST(TextTest, MissingFontsAreReportedByName) {
+  const auto conf = NoFontsConf();
+  {
+    std::string ok;
+    ASSERT_TRUE(platform::CheckFonts(&ok)) << "the fonts are found before: " << ok;
+  }
+  const FontConfigFile none(conf);
   std::string error;
   EXPECT_FALSE(platform::CheckFonts(&error));
   EXPECT_NE(error.find("Liberation Sans"), std::string::npos) << error;
@@ -57,6 +90,21 @@ TEST(TextTest, MissingFontsAreReportedByName) {
   RECT r{0, 0, 40, 20};
   EXPECT_EQ(DrawText(c.dc, "Kiev", -1, &r, DT_SINGLELINE), 0);
   EXPECT_EQ(c.Count(RECT{0, 0, 40, 20}, 0x808080), 800);
+}
+
+// The configuration given back, the fonts are there again in the same process.
+TEST(TextTest, FontsComeBackWhenTheConfigurationIsGivenBack) {
+  {
+    const FontConfigFile none(NoFontsConf());
+    std::string error;
+    EXPECT_FALSE(platform::CheckFonts(&error));
+  }
+  std::string error;
+  EXPECT_TRUE(platform::CheckFonts(&error)) << error;
+  Canvas c(40, 20, false, 0x808080);
+  TEXTMETRIC tm;
+  EXPECT_TRUE(GetTextMetrics(c.dc, &tm));
+  EXPECT_EQ(tm.tmHeight + tm.tmExternalLeading, 16);
 }
 
 TEST(TextTest, SystemFontLineIsSixteenPixels) {
