@@ -33,6 +33,13 @@ TMapDisp::~TMapDisp() {
   for (int z = 0; z < 2; ++z) {
     delete GriddedDC[z];
     delete GriddedPicture[z];
+    THexScratch& h = HexScratch[z];
+    delete h.MaskDC;
+    delete h.InvMaskDC;
+    delete h.TempDC;
+    delete h.Mask;
+    delete h.InvMask;
+    delete h.Temp;
   }
   delete OpPictureDC;
   delete OpPicture;
@@ -75,7 +82,31 @@ void TMapDisp::SetupWindow() {
     TPictureDC picture(dc, *GameMap);
     OpPictureDC->StretchBlt(0, 0, w, h, picture, 0, 0, 2 * w, 2 * h, SRCCOPY);
   }
-  for (int z = 0; z < 2; ++z) MakeGriddedPicture(z, dc);
+  for (int z = 0; z < 2; ++z) {
+    MakeGriddedPicture(z, dc);
+    MakeHexScratch(z, dc);
+  }
+}
+
+void TMapDisp::MakeHexScratch(int z, HDC dc) {
+  const TMapScale& s = *Scale[z];
+  if (!s.HexMask || !s.InvHexMask) return;
+  THexScratch& h = HexScratch[z];
+  auto colour = [&](TBitmap* mono, TBitmap** out, TMemoryDC** outDC) {
+    *out = new TBitmap(dc, s.HexW, s.HexH);
+    *outDC = new TMemoryDC(dc);
+    (*outDC)->SelectObject(**out);
+    TMemoryDC monoDC(dc);
+    monoDC.SelectObject(*mono);
+    // A fresh DC: black text, white background, so set bits become white and clear ones black.
+    (*outDC)->BitBlt(0, 0, s.HexW, s.HexH, monoDC, 0, 0, SRCCOPY);
+  };
+  colour(s.HexMask, &h.Mask, &h.MaskDC);
+  colour(s.InvHexMask, &h.InvMask, &h.InvMaskDC);
+  h.Temp = new TBitmap(dc, s.HexW, s.HexH);
+  h.TempDC = new TMemoryDC(dc);
+  h.TempDC->SelectObject(*h.Temp);
+  if (GameMap->Palette) h.TempDC->SelectObject(*GameMap->Palette, false);
 }
 
 void TMapDisp::MakeGriddedPicture(int z, HDC dc) {
@@ -454,6 +485,26 @@ void TMapDisp::RedrawHex(const THexPos& h) {
     client.SelectObject(*GameMap->Palette, false);
     client.RealizePalette();
   }
+  THexScratch& scratch = HexScratch[Zoom];
+  // The colour masks stand for the one-bit ones only where the view turns set bits white and clear
+  // ones black, as a fresh DC does.
+  const bool plainColours = FastGrid && scratch.TempDC && ViewDC->GetTextColor() == TColor(0) &&
+                            ViewDC->GetBkColor() == TColor(0xFFFFFF);
+  if (plainColours) {
+    TPictureDC picture(client, *GameMap);
+    POINT origin;
+    GameMap->HexToMapPixel(h, origin);
+    TMemoryDC& tempDC = *scratch.TempDC;
+    if (Zoom == GameMap->ImageScale)
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, SRCCOPY);
+    else if (Zoom == ZoomOp && OpPictureDC && origin.x % 2 == 0 && origin.y % 2 == 0)
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, *OpPictureDC, origin.x / 2, origin.y / 2, SRCCOPY);
+    else
+      tempDC.StretchBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, ToImage(s.HexW), ToImage(s.HexH), SRCCOPY);
+    tempDC.BitBlt(0, 0, s.HexW, s.HexH, *scratch.MaskDC, 0, 0, SRCAND);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *scratch.InvMaskDC, 0, 0, SRCAND);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, tempDC, 0, 0, SRCPAINT);
+  } else
   {
     TBitmap temp(client, s.HexW, s.HexH);
     TMemoryDC tempDC(client);

@@ -83,11 +83,21 @@ class TMapDisp : public TWindow {
   TMemoryDC* OpPictureDC = nullptr;
   // Each zoom's picture with its grid already ANDed in, so drawing is one copy; the few places where
   // the grid bitmap is not the repeating pattern (its edges) are drawn in two passes as before.
-  // FastGrid off draws everything in two passes (tests compare the two).
+  // FastGrid off draws everything in two passes and hexes through the one-bit masks (tests compare).
   TBitmap* GriddedPicture[2] = {};
   TMemoryDC* GriddedDC[2] = {};
   std::vector<TRect> GridPatches[2];  // grid coordinates
   bool FastGrid = true;
+  // For RedrawHex, made once: each zoom's hex masks as colour bitmaps (a plain AND, no conversion
+  // from one bit a pixel), and the hex-sized scratch bitmap.
+  struct THexScratch {
+    TBitmap* Mask = nullptr;
+    TBitmap* InvMask = nullptr;
+    TBitmap* Temp = nullptr;
+    TMemoryDC* MaskDC = nullptr;
+    TMemoryDC* InvMaskDC = nullptr;
+    TMemoryDC* TempDC = nullptr;
+  } HexScratch[2];
 
  private:
   // Picture pixels at the image scale into view pixels of the current zoom; the part of the source
@@ -101,6 +111,7 @@ class TMapDisp : public TWindow {
   bool CanUseGridded(const TRect& c, int sx, int sy, const TRect& a) const;
   void CopyGridded(const TRect& r, int sx, int sy);
   void MakeGriddedPicture(int zoom, HDC dc);
+  void MakeHexScratch(int zoom, HDC dc);
   void ClampDrawRange();
   void AfterScroll(int dx, int dy);
   int ToImage(int viewPixels) const;

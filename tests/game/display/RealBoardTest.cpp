@@ -145,3 +145,24 @@ TEST_F(RealBoard, AScrollStepEqualsAFullRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hex redrawn (a unit moved, a mark set) looks as it does in a full redraw, through either set of masks.
+TEST_F(RealBoard, ARedrawnHexLooksAsInAFullRedraw) {
+  for (int zoom : {ZoomTac, ZoomOp}) {
+    Map->Zoom = zoom;
+    for (bool fast : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << (fast ? " colour masks" : " one-bit masks"));
+      const auto full = DrawnAt({2, 3}, fast);
+      AirStrikeMarks[9][6] = 0;
+      Map->DrawMapAt({2, 3});
+      AirStrikeMarks[9][6] = 2;
+      for (THexPos h : {THexPos{9, 6}, THexPos{10, 6}, THexPos{8, 8}, THexPos{12, 5}}) Map->RedrawHex(h);
+      Map->UpdateWindow();
+      EXPECT_EQ(Differ(Client(), full), 0);
+    }
+  }
+}
+
+}  // namespace
