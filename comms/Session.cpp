@@ -1,6 +1,5 @@
 #include "comms/Session.h"
 
 void StopDirectPlay() {}
-void ShowDPlayDebugWindow(TWindow*) {}
 void ShowChatDialog(TWindow*) {}
 void AddChatText(void*) {}
