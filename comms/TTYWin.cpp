@@ -175,7 +175,7 @@ void TTTYWin::EvChar(UINT key, UINT, UINT) {
   LineLen = 0;
 }
 
-void ShowDPlayDebugWindow(TWindow* parent) {
+void OpenNetworkDebugWindow(TWindow* parent) {
   if (gDebugWin.Open && gDebugWin.Window) {
     gDebugWin.Window->BringWindowToTop();
     return;

@@ -75,5 +75,7 @@ struct TDebugWinState {
 };
 inline TDebugWinState gDebugWin;
 
+// Opens the network debug window, or brings the open one to the front.
+void OpenNetworkDebugWindow(TWindow* parent);
 // Writes text to the debug window when it is open.
 void DebugWinWrite(const char* text);

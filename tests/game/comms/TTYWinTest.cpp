@@ -156,7 +156,7 @@ TEST_F(TTYWinTest, ATypedLineGoesToTheNotifyWindowCutTo80) {
 
 TEST_F(TTYWinTest, TheDebugWindowReopensWhereItWasClosed) {
   gDebugWin = TDebugWinState{};
-  ShowDPlayDebugWindow(nullptr);
+  OpenNetworkDebugWindow(nullptr);
   ASSERT_TRUE(gDebugWin.Open);
   TTTYWin* w = gDebugWin.Window;
   for (int i = 0; i < 30; ++i) DebugWinWrite(("Send seq 12 kind 16 len 24 try " + std::to_string(i) + "\r\n").c_str());
@@ -169,12 +169,12 @@ TEST_F(TTYWinTest, TheDebugWindowReopensWhereItWasClosed) {
   const TRect before = w->GetWindowRect();
   w->SendMessage(WM_CLOSE);
   EXPECT_FALSE(gDebugWin.Open);
-  ShowDPlayDebugWindow(nullptr);
+  OpenNetworkDebugWindow(nullptr);
   ASSERT_TRUE(gDebugWin.Open);
   EXPECT_EQ(gDebugWin.Window->GetWindowRect(), before);
   // Again, so a drift of the frame's size would show.
   gDebugWin.Window->SendMessage(WM_CLOSE);
-  ShowDPlayDebugWindow(nullptr);
+  OpenNetworkDebugWindow(nullptr);
   EXPECT_EQ(gDebugWin.Window->GetWindowRect(), before);
   gDebugWin.Window->SendMessage(WM_CLOSE);
   EXPECT_FALSE(gDebugWin.Open);
