@@ -3,6 +3,8 @@
 // two-pass drawing (picture, then grid) gives, and a scroll step what a full redraw gives.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "display/DisplayHost.h"
 #include "display/UnitImages.h"
 #include "model/GameHost.h"
@@ -21,6 +23,7 @@ class RealBoard : public mgtest::PlatformFixture {
  protected:
   void SetUp() override {
     ResetPlatform(1920, 1080);
+    gdiObjectsMayStay_ = true;  // the game keeps the fonts it makes for the program's life
     ResetModelState();
     platform::ResourceScript rs;
     platform::ScriptError error;
@@ -54,9 +57,9 @@ class RealBoard : public mgtest::PlatformFixture {
     RecalcSupplySources();
     HexControlChk();
     ShowOwnership = 1;
-    static TBrush red{TColor(0x0000FF)};
-    HexFrameColor[9][6] = red;
-    HexFrameColor[10][6] = red;
+    Red = std::make_unique<TBrush>(TColor(0x0000FF));
+    HexFrameColor[9][6] = *Red;
+    HexFrameColor[10][6] = *Red;
     AirStrikeMarks[9][6] = 2;
   }
   void TearDown() override {
@@ -70,6 +73,7 @@ class RealBoard : public mgtest::PlatformFixture {
     OpScale.FreeBitmaps();
     TacScale.FreeBitmaps();
     SetGameHost(nullptr);
+    Red.reset();
     PlatformFixture::TearDown();
   }
   std::vector<platform::Pixel> Client() {
@@ -95,6 +99,7 @@ class RealBoard : public mgtest::PlatformFixture {
   }
   TWindow* Parent = nullptr;
   TMap* Map = nullptr;
+  std::unique_ptr<TBrush> Red;
 };
 
 TEST_F(RealBoard, TheGriddedPictureDrawsWhatTwoPassesDraw) {
