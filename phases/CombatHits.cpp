@@ -19,6 +19,7 @@ bool RepulsedInPlay(const TUnitRec* u) { return u && u->Status == StatusOnMap; }
 bool Stronger(const TUnitRec* u, const TUnitRec* best, int bestSteps, int bestValue, bool repulsedList) {
   if (u->Steps > bestSteps) return true;
   if (u->Steps < bestSteps || !best) return false;
+  if (repulsedList && (u->Type == UnitHQ) != (best->Type == UnitHQ)) return best->Type == UnitHQ;
   if (repulsedList && u->Type == UnitHQ) return false;
   const int value = GetUnitProdVal(u, u->Steps);
   if (value != bestValue) return value < bestValue;
