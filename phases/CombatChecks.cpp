@@ -27,7 +27,7 @@ const char* PickBattleHexCheck(const THexPos& hex, std::int16_t mode, std::int16
 }
 
 const char* PickAirStrikeHQCheck(const TUnitRec* unit) {
-  if (!unit || unit->Side != LocalSide) return "Must be a friendly, activated HQ";
+  if (!unit || unit->Side != PhasingSide) return "Must be a friendly, activated HQ";
   if (unit->Type != UnitHQ) return "Must be an activated HQ unit";
   if (!unit->HQActive) return "HQ not activated";
   if (unit->AirStrike) return "Air strike already allocated";
