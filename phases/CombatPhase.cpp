@@ -226,7 +226,8 @@ TCombatPhase::~TCombatPhase() {
     for (auto& mark : column) mark = 0;
   if (BattleBrush) DeleteObject(BattleBrush);
   BattleBrush = 0;
-  ResetCombatState();
+  // The battle table stays for a look afterwards; the received battle goes with the window.
+  gCombat.CurBattle = nullptr;
   SuspendFlag = 0;
 }
 
