@@ -396,16 +396,12 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   static Snapshot start, resolved, replayed;
   static ModelState model;
   Drive().Call([] {
-    // A strike, a battle that grows (an overstacked attacker moves up), and a forced-unsupported one.
+    // A battle with a strike and repulses allowed, and a forced-unsupported one. (No battle grows:
+    // the stack layout keeps overstacked units out of a hex the other side holds.)
+    HexArray[10][10].HexSide[DirN] = HexsideStraight;
     Place(SideSoviet, 1, {10, 10}, UnitInfantry, 4, 0, false);
     Place(SideSoviet, 2, {10, 10}, UnitInfantry, 3, 0, false);
     for (int i = 1; i <= 4; ++i) Place(SideGerman, i, {10, 10}, i == 1 ? UnitArmor : UnitInfantry, 3);
-    TUnitRec* over = &Units[SideGerman][5];
-    over->Overstacked = 1;
-    over->Steps = 2;
-    over->NewBattle = 1;
-    over->EntrySide = DirN;
-    AUHex(over, {10, 10});
     TUnitRec* hq = Place(SideGerman, 52, {10, 8}, UnitHQ, 2, 0, false);
     hq->HQActive = 1;
     hq->HQValue = 3;
@@ -414,6 +410,7 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
     Place(SideSoviet, 3, {20, 10}, UnitInfantry, 2, 0, false);
     Place(SideGerman, 6, {20, 10}, UnitInfantry, 2, DirN, false);
     model = gModel;
+    Take(start);
   });
   // Run 1: the strike goes to the first battle, then every battle is selected.
   RecordingComms* none = nullptr;
@@ -450,15 +447,19 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   ASSERT_GE(run1.size(), 3u);
   EXPECT_EQ(run1[1].Data[14], run1[2].Data.size());  // the count message 30 announces
   EXPECT_EQ(run1[2].Data.size(), 4u + 4 + 3 + 3 * 4);
+  for (const auto& m : run1) EXPECT_TRUE(m.Type == MsgDieRolls || m.Type == MsgAirStrikeMark || m.Waited == (m.Type == MsgBattle));
   // The performer's own state after choosing is what both later runs start from.
   Drive().Call([] { gModel = model; });
   const auto run2 = Run(CombatModeResolve, SideSoviet, run1);
   EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
   Drive().Call([] { Take(resolved); });
+  std::string diff;
   std::vector<int> types2;
   for (const auto& m : run2) types2.push_back(m.Type);
   ASSERT_FALSE(types2.empty());
   EXPECT_EQ(types2.front(), MsgBattle);
+  EXPECT_EQ(run2.front().Data, run1[1].Data);  // the battle echoed unchanged
+  EXPECT_FALSE(SameUnits(start, resolved, &diff)) << "the battles changed nothing";
   EXPECT_EQ(types2.back(), MsgCombatDone);
   EXPECT_NE(std::find(types2.begin(), types2.end(), MsgAirStrikeResult), types2.end());
   // Run 3: the performer replays the results.
@@ -470,10 +471,8 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
   EXPECT_TRUE(run3.empty()) << "the replay sends nothing";
   Drive().Call([] { Take(replayed); });
-  std::string diff;
   EXPECT_TRUE(SameUnits(resolved, replayed, &diff)) << diff;
   EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
-  (void)start;
 }
 
 }  // namespace
