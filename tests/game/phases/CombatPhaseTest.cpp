@@ -14,6 +14,7 @@
 #include "phases/MapMarks.h"
 #include "platform/sys/Rand.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "model/FireValues.h"
 #include "model/HexEntry.h"
 #include "model/MapTables.h"
 #include "phases/CombatRules.h"
@@ -472,6 +473,97 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   EXPECT_TRUE(run3.empty()) << "the replay sends nothing";
   Drive().Call([] { Take(replayed); });
   EXPECT_TRUE(SameUnits(resolved, replayed, &diff)) << diff;
+  EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
+}
+
+}  // namespace
+}  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+// Interactive play: each copy runs its chain and the test plays the other copy's messages.
+class CombatInteractiveTest : public CombatWindowTest {
+ protected:
+  void SetUpBattle(int localSide) {
+    Drive().Call([localSide] {
+      PlayMode = ModeInteractive;
+      LocalSide = static_cast<std::int16_t>(localSide);
+      OtherSide = static_cast<std::int16_t>(!localSide);
+      Place(SideSoviet, 1, {10, 10}, UnitInfantry, 1, 0, false);
+      Place(SideGerman, 1, {10, 10}, UnitInfantry, 2);
+    });
+  }
+  void Deliver(std::uint16_t type, std::vector<std::uint8_t> data) {
+    Drive().Call([&] { ASSERT_TRUE(DeliverGameMsg(type, data)); });
+    Settle();
+  }
+  bool Waiting() { return Drive().Get([] { return SuspendFlag == 0; }); }
+};
+
+TEST_F(CombatInteractiveTest, PhasingCopyRunsTheAttackingChain) {
+  RecordingComms comms;
+  SetUpBattle(SideGerman);
+  Open(CombatModeLocal);
+  PickBattle({10, 10});
+  ASSERT_EQ(State(), CombatStateDefFire);
+  EXPECT_TRUE(Waiting());
+  ASSERT_EQ(comms.SentTypes(), (std::vector<int>{MsgBattle}));
+  EXPECT_TRUE(comms.Sent[0].Waited);
+  // The defender's copy: its unit fires with one hit.
+  const auto fire = static_cast<std::uint8_t>(Drive().Get([] { return GetDefenseFirepower(&Units[0][1]); }));
+  Deliver(MsgUnitFire, {0, 1, fire, 1, 0, 0});
+  ASSERT_EQ(State(), CombatStateApplyHits);  // the attacker's player takes the loss here
+  ClickUnit(Drive().Get([] { return &Units[SideGerman][1]; }));
+  ASSERT_GE(comms.Sent.size(), 2u);
+  EXPECT_EQ(comms.Sent[1].Type, MsgStepLoss);
+  EXPECT_EQ(comms.Sent[1].Data, (std::vector<std::uint8_t>{1, 1, 1, 0}));
+  // Then the attacker fires (the automatic pick) and its hits are the defender copy's to take.
+  ASSERT_GE(comms.Sent.size(), 3u);
+  EXPECT_EQ(comms.Sent[2].Type, MsgUnitFire);
+  const int hits = comms.Sent[2].Data[3];
+  if (hits > 0) {
+    ASSERT_EQ(State(), CombatStateGetHits);
+    Deliver(MsgStepLoss, {0, 1, 1, 0});
+  }
+  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);  // the only battle fought
+  EXPECT_EQ(comms.SentTypes().back(), MsgCombatDone);
+  EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
+}
+
+TEST_F(CombatInteractiveTest, OtherCopyRunsTheDefendingChainAndClosesOnTheEndMessage) {
+  RecordingComms comms;
+  SetUpBattle(SideSoviet);
+  Open(CombatModeLocal);
+  ASSERT_EQ(State(), CombatStateWait);
+  BattleRec b;
+  b.Hex = {10, 10};
+  b.Required = 1;
+  b.AttSide = SideGerman;
+  b.DefSide = SideSoviet;
+  b.Defence = 2;
+  std::vector<std::uint8_t> v(MsgBattleLen);
+  EncodeBattleMsg(b, v.data());
+  Deliver(MsgBattle, v);
+  // Its defender fires by itself (the automatic pick) and the attacker's copy takes the hits.
+  ASSERT_FALSE(comms.Sent.empty());
+  EXPECT_EQ(comms.Sent[0].Type, MsgUnitFire);
+  if (comms.Sent[0].Data[3] > 0) {
+    ASSERT_EQ(State(), CombatStateGetHits);
+    Deliver(MsgStepLoss, {1, 1, 1, 0});
+  }
+  ASSERT_EQ(State(), CombatStateWaitAttFire);
+  const auto fire = static_cast<std::uint8_t>(Drive().Get([] { return GetAttackFirepower(&Units[1][1]); }));
+  Deliver(MsgUnitFire, {1, 1, fire, 2, 0, 0});  // two hits at D 2: one step
+  ASSERT_EQ(State(), CombatStateApplyHits);
+  ClickUnit(Drive().Get([] { return &Units[SideSoviet][1]; }));
+  EXPECT_EQ(comms.Sent.back().Data, (std::vector<std::uint8_t>{0, 1, 1, 0}));
+  EXPECT_EQ(Drive().Get([] { return Units[SideSoviet][1].Status; }), StatusEliminated);
+  ASSERT_EQ(State(), CombatStateWait);
+  EXPECT_TRUE(Waiting());
+  Deliver(MsgCombatDone, {0, 0});
+  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+  EXPECT_NE(comms.SentTypes().back(), MsgCombatDone);  // the other copy does not send the end
   EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
 }
 
