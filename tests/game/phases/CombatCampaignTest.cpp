@@ -148,6 +148,31 @@ TEST_F(CombatCampaign, SolitaireBattleWithAnAirStrike) {
   for (const auto& t : Boxes.Texts) EXPECT_EQ(t.find("Fatal"), std::string::npos) << t;
 }
 
+TEST_F(CombatCampaign, NextHQFindingNoneBlinksNothing) {
+  const THexPos hex = Drive().Get([] { return SovietTarget(6)->Hex; });
+  Drive().Call([hex] {
+    MoveIn(1, hex, DirSW);
+    TUnitRec* hq = &Units[SideGerman][52];
+    if (hq->Status == StatusOnMap) RUFHex(hq);
+    hq->Overstacked = 0;
+    AUHex(hq, HexArray[hex.Col][hex.Row].Neighbor[DirSW]);
+    hq->HQActive = 1;
+    hq->HQValue = 3;
+  });
+  Open();
+  ASSERT_EQ(State(), CombatStatePickStrikeHQ);
+  const auto blinkAfterNextHQ = [this] {
+    return Drive().Get([] {
+      StopBlinkUnit();
+      Win()->NextAirStrikeHQ();
+      return BlinkUnit;
+    });
+  };
+  EXPECT_EQ(blinkAfterNextHQ(), Drive().Get([] { return &Units[SideGerman][52]; }));
+  Drive().Call([] { Units[SideGerman][52].AirStrike = 1; });  // every activated HQ has struck
+  EXPECT_EQ(blinkAfterNextHQ(), nullptr);
+}
+
 TEST_F(CombatCampaign, OptionalAttackConfirmButtons) {
   const THexPos hex = Drive().Get([] { return SovietTarget(6)->Hex; });
   Drive().Call([hex] {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "comms/MessageLayer.h"
 #include "display/AppMessages.h"
+#include "display/DispArea.h"
 #include "display/Layout.h"
 #include "phases/CombatMessages.h"
 #include "phases/CombatPhase.h"
@@ -565,6 +567,112 @@ TEST_F(CombatInteractiveTest, OtherCopyRunsTheDefendingChainAndClosesOnTheEndMes
   EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
   EXPECT_NE(comms.SentTypes().back(), MsgCombatDone);  // the other copy does not send the end
   EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
+}
+
+}  // namespace
+}  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+// A repulse goes back across the entry side; a full entry hex eliminates the unit, which then stands
+// in no list, and it absorbs the pending hits up to its steps.
+TEST_F(CombatInteractiveTest, RepulseIntoAFullHexEliminatesTheUnitAndAbsorbsHits) {
+  RecordingComms comms;
+  const THexPos hex{10, 10};
+  Drive().Call([hex] {
+    PlayMode = ModeInteractive;
+    LocalSide = SideGerman;
+    OtherSide = SideSoviet;
+    HexArray[hex.Col][hex.Row].HexSide[DirN] = HexsideStraight;  // repulses allowed
+    Place(SideSoviet, 1, hex, UnitInfantry, 3, 0, false);
+    Place(SideGerman, 1, hex, UnitArmor, 3);
+    Place(SideGerman, 2, hex, UnitInfantry, 2);
+    const THexPos north = HexArray[hex.Col][hex.Row].Neighbor[DirN];
+    for (int i = 0; i < 4; ++i) Place(SideGerman, 10 + i, north, UnitInfantry, 2, 0, false);
+  });
+  Open(CombatModeLocal);
+  PickBattle(hex);
+  ASSERT_EQ(State(), CombatStateDefFire);
+  const auto fire = static_cast<std::uint8_t>(Drive().Get([] { return GetDefenseFirepower(&Units[0][1]); }));
+  Deliver(MsgUnitFire, {0, 1, fire, 1, 2, 0});  // 1 hit and 2 repulses
+  ASSERT_EQ(State(), CombatStatePickRepulse);
+  ClickUnit(Drive().Get([] { return &Units[SideGerman][1]; }));  // not the weakest
+  EXPECT_STREQ(Drive().Get([] { return static_cast<const char*>(ErrText); }), "Must be weakest unit");
+  ClickUnit(Drive().Get([] { return &Units[SideGerman][2]; }));
+  ASSERT_GE(comms.Sent.size(), 2u);
+  const THexPos north = Drive().Get([hex] { return HexArray[hex.Col][hex.Row].Neighbor[DirN]; });
+  EXPECT_EQ(comms.Sent[1].Type, MsgRepulse);
+  EXPECT_EQ(comms.Sent[1].Data, (std::vector<std::uint8_t>{1, 2, std::uint8_t(north.Col), std::uint8_t(north.Row), 1, 1}));
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][2].Status; }), StatusEliminated);
+  EXPECT_EQ(Drive().Get([hex] { return HexStacks[hex.Col][hex.Row].Count[SideGerman]; }), 1);
+  EXPECT_EQ(Drive().Get([north] { return HexStacks[north.Col][north.Row].Count[SideGerman]; }), 4);
+  EXPECT_EQ(Drive().Get([] { return BattleTbl[1].AttHits; }), 0);  // the hit went with it
+  // The second repulse takes the last attacker in the list: eliminated too, and the battle ends.
+  ASSERT_EQ(State(), CombatStatePickRepulse);
+  ClickUnit(Drive().Get([] { return &Units[SideGerman][1]; }));
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][1].Status; }), StatusEliminated);
+  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+  EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgBattle, MsgRepulse, MsgRepulse, MsgCombatDone}));
+  EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
+}
+
+TEST_F(CombatWindowTest, HQsLoseAStepAndGoInactiveAtThePhaseEnd) {
+  Drive().Call([] {
+    for (int i = 52; i <= 55; ++i) {
+      TUnitRec* hq = Place(SideGerman, i, {static_cast<std::int16_t>(i - 40), 3}, UnitHQ, i == 52 ? 0 : 1, 0, false);
+      hq->HQActive = 1;
+      hq->HQValue = 2;
+      hq->AirStrike = 1;
+    }
+    Units[SideGerman][55].HQBlitz = 1;
+  });
+  Open(CombatModeLocal);  // no battles: the end of the phase follows at once
+  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][52].Status; }), StatusEliminated);  // 0 steps
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].Steps; }), 0);                // stays on the map
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].Status; }), StatusOnMap);
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].HQActive; }), 0);
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].AirStrike; }), 0);
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][55].HQActive; }), 1);  // a blitzing HQ stays active
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][55].Steps; }), 0);
+}
+
+TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
+  RecordingComms comms;
+  Drive().Call([] {
+    PlayMode = ModePBEM;
+    LocalSide = OtherSide = SideSoviet;
+    OtherSide = SideGerman;
+    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
+    Place(SideGerman, 1, {10, 10});
+  });
+  Open(CombatModeResolve);
+  ASSERT_EQ(State(), CombatStateWait);
+  BattleRec b;
+  b.Hex = {10, 10};
+  b.AttSide = SideGerman;
+  b.DefSide = SideSoviet;
+  b.Defence = 1;
+  b.DiceCount = 8;
+  std::vector<std::uint8_t> v(MsgBattleLen);
+  EncodeBattleMsg(b, v.data());
+  Drive().Call([&] { DeliverGameMsg(MsgBattle, v); });
+  Settle();
+  Drive().Call([] { DeliverGameMsg(MsgUnitFire, {0, 1, 1, 0, 0, 0}); });
+  Settle();
+  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: DieRollMsg [34] [6]"), Boxes.Texts.end());
+  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
+  EXPECT_TRUE(comms.Sent.empty());  // nothing fought, nothing echoed
+  // Dice of the wrong count are refused too; the right ones start the battle.
+  Drive().Call([] { DeliverGameMsg(MsgDieRolls, {1, 2, 3}); });
+  Settle();
+  EXPECT_TRUE(comms.Sent.empty());
+  Drive().Call([] { DeliverGameMsg(MsgDieRolls, {1, 2, 3, 4, 5, 6, 1, 2}); });
+  Settle();
+  ASSERT_FALSE(comms.Sent.empty());
+  EXPECT_EQ(comms.Sent[0].Type, MsgBattle);
+  EXPECT_EQ(comms.Sent[0].Data, v);
 }
 
 }  // namespace
