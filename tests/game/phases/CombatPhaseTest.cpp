@@ -677,3 +677,87 @@ TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
 
 }  // namespace
 }  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+TEST_F(CombatWindowTest, QuitInTheMiddleOfABattleLeavesNoFrameBehind) {
+  Drive().Call([] {
+    AutoFireSelect = 0;
+    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 1, 0, false);
+    Place(SideGerman, 1, {10, 10}, UnitInfantry, 3);
+    Place(SideSoviet, 2, {14, 10}, UnitInfantry, 1, 0, false);
+    Place(SideGerman, 2, {14, 10}, UnitInfantry, 3);
+  });
+  Open(CombatModeLocal);
+  PickBattle({10, 10});
+  ASSERT_NE(Drive().Get([] { return HexFrameColor[10][10]; }), HBRUSH{0});
+  Drive().Call([] {
+    Quitting = 1;
+    PhaseWin->CloseWindow(0);
+  });
+  Settle();
+  // The window is gone (its object goes with the main window at the end of the program): the map
+  // holds no brush of it any more.
+  EXPECT_EQ(Drive().Get([] { return PhaseWin ? PhaseWin->HWindow : HWND{0}; }), HWND{0});
+  EXPECT_EQ(Drive().Get([] { return HexFrameColor[10][10]; }), HBRUSH{0});
+  Drive().Call([] { Quitting = 0; });
+}
+
+TEST_F(CombatInteractiveTest, ForcedUnsupportedBattleFightsNoStrikeOnEitherCopy) {
+  RecordingComms comms;
+  const THexPos hex{10, 10};
+  Drive().Call([hex] {
+    PlayMode = ModeInteractive;
+    LocalSide = SideGerman;
+    OtherSide = SideSoviet;
+    // A fortress held by the defender (D 3) attacked without command: D 4, forced to 3 unsupported.
+    HexArray[hex.Col][hex.Row].City = CityLeningrad;
+    HexArray[hex.Col][hex.Row].Control = SideSoviet;
+    Place(SideSoviet, 1, hex, UnitInfantry, 2, 0, false);
+    Place(SideGerman, 1, hex, UnitInfantry, 2);
+    TUnitRec* hq = Place(SideGerman, 52, {10, 8}, UnitHQ, 2, 0, false);
+    hq->Flags = UnitFlagSupreme;  // a supreme HQ gives no command
+    hq->HQActive = 1;
+    hq->HQValue = 4;
+  });
+  Open(CombatModeLocal);
+  ASSERT_EQ(State(), CombatStatePickStrikeHQ);
+  ClickUnit(Drive().Get([] { return &Units[SideGerman][52]; }));
+  Drive().Call([hex] { Win()->PickAirStrikeHex(hex); });
+  Settle();
+  EXPECT_EQ(Drive().Get([hex] { return AirStrikeMarks[hex.Col][hex.Row]; }), 2);
+  Button(IDC_PHASE4);
+  PickBattle(hex);
+  // 36, then 30 and straight to the defender's fire: no 31 is sent or awaited.
+  EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgAirStrikeMark, MsgBattle}));
+  EXPECT_EQ(comms.Sent[1].Data[9], 1);  // forced unsupported
+  EXPECT_EQ(comms.Sent[1].Data[5], 52);
+  EXPECT_EQ(State(), CombatStateDefFire);
+  EXPECT_EQ(Drive().Get([hex] { return AirStrikeMarks[hex.Col][hex.Row]; }), 0);
+}
+
+TEST_F(CombatInteractiveTest, TheAutomaticFirePickIsNeverDroppedByTheClickGuard) {
+  RecordingComms comms;
+  SetUpBattle(SideSoviet);
+  Open(CombatModeLocal);
+  BattleRec b;
+  b.Hex = {10, 10};
+  b.Required = 1;
+  b.AttSide = SideGerman;
+  b.DefSide = SideSoviet;
+  b.Defence = 1;
+  std::vector<std::uint8_t> v(MsgBattleLen);
+  EncodeBattleMsg(b, v.data());
+  // Another click is being handled (its box pumps messages) when the automatic pick arrives.
+  Drive().Call([&] {
+    DeliverGameMsg(MsgBattle, v);
+    Win()->UnitClickBusy = 1;
+  });
+  Settle();
+  ASSERT_FALSE(comms.Sent.empty());
+  EXPECT_EQ(comms.Sent[0].Type, MsgUnitFire);
+}
+
+}  // namespace
+}  // namespace mgtest
