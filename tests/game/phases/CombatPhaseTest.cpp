@@ -24,6 +24,9 @@
 #include "platform/win/Button.h"
 #include "tests/game/phases/support/PlainMap.h"
 #include "tests/support/RecordingComms.h"
+#include "tests/support/RecordingPhaseFactory.h"
+#include "phases/Sequencer.h"
+#include "platform/win/WindowSystem.h"
 
 namespace mgtest {
 namespace {
@@ -134,8 +137,11 @@ class CombatWindowTest : public AppFixture {
     }
   }
   static bool AnyFatal() {
-    for (const auto& t : Boxes.Texts)
+    for (const auto& t : Boxes.Texts) {
+      // The test's step 25 has no row: the sequencer's box after the phase is the test's own.
+      if (t == "Fatal Error: NextGamePhase [25] [0]") continue;
       if (t.rfind("Fatal Error", 0) == 0 || t.find("Disallowed") != std::string::npos) return true;
+    }
     return false;
   }
 };
@@ -365,7 +371,26 @@ TEST_F(CombatWindowTest, DamagedBattleMessageChangesNothing) {
 // other copy fights it with them, the performer replays the results. Both end with the same units.
 class CombatPBEMTest : public CombatWindowTest {
  protected:
+  void SetUp() override {
+    CombatWindowTest::SetUp();
+    // After each run the sequencer goes on to a placeholder window, which the next run replaces.
+    Drive().Call([] { GameStep = GameStepHQActivation; });
+  }
+  void DropPlaceholder() {
+    Drive().Call([] {
+      if (TPhaseWindow* w = PhaseWin) {
+        w->Superseded = 1;
+        PhaseWin = nullptr;
+        PhaseWinExists = 0;
+        platform::DeleteWindowObject(w);
+      }
+      GameStep = GameStepHQActivation;
+    });
+    Settle();
+  }
+  RecordingPhaseFactory factory;
   std::vector<SentMsg> Run(std::int16_t mode, int localSide, const std::vector<SentMsg>& feed) {
+    DropPlaceholder();
     RecordingComms comms;
     Drive().Call([localSide] {
       PlayMode = ModePBEM;
@@ -420,6 +445,7 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   (void)none;
   std::vector<SentMsg> run1;
   {
+    DropPlaceholder();
     RecordingComms comms;
     Drive().Call([] {
       PlayMode = ModePBEM;
@@ -441,7 +467,7 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
       Settle();
       if (Win() && State() == CombatStateConfirmAttack) Button(IDC_PHASE6);
     }
-    EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+    EXPECT_FALSE(Drive().Get([] { return Win() != nullptr; }));
     run1 = comms.Sent;
   }
   std::vector<int> types1;
@@ -454,7 +480,7 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   // The performer's own state after choosing is what both later runs start from.
   Drive().Call([] { gModel = model; });
   const auto run2 = Run(CombatModeResolve, SideSoviet, run1);
-  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+  EXPECT_FALSE(Drive().Get([] { return Win() != nullptr; }));
   Drive().Call([] { Take(resolved); });
   std::string diff;
   std::vector<int> types2;
@@ -471,7 +497,7 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   feed3.pop_back();  // the resolver's 37 ends its own run; the replay ends on it too
   feed3.push_back(run2.back());
   const auto run3 = Run(CombatModeReplay, SideGerman, feed3);
-  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
+  EXPECT_FALSE(Drive().Get([] { return Win() != nullptr; }));
   EXPECT_TRUE(run3.empty()) << "the replay sends nothing";
   Drive().Call([] { Take(replayed); });
   EXPECT_TRUE(SameUnits(resolved, replayed, &diff)) << diff;
