@@ -787,3 +787,23 @@ TEST_F(CombatInteractiveTest, TheAutomaticFirePickIsNeverDroppedByTheClickGuard)
 
 }  // namespace
 }  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+TEST_F(CombatWindowTest, ABattleHexWithoutADefenderEndsAfterTheBox) {
+  Drive().Call([] {
+    VerifyUnsupportedAttacks = 0;
+    Place(SideGerman, 1, {5, 5}, UnitInfantry, 2, DirN, false);
+    HexArray[5][5].Battle = 1;  // damaged: no defender in the list
+  });
+  Open(CombatModeLocal);
+  PickBattle({5, 5});
+  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: Attack: defunit=0 [5] [5]"), Boxes.Texts.end());
+  EXPECT_EQ(Drive().Get([] { return BattleTbl[1].Done; }), 1);
+  EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);  // its only battle is over: the phase ends
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][1].Steps; }), 2);
+}
+
+}  // namespace
+}  // namespace mgtest
