@@ -196,8 +196,6 @@ TEST_F(CombatWindowTest, OptionalAttackAsksForConfirmationAndCancelGoesBack) {
   ASSERT_EQ(State(), CombatStateConfirmAttack);
   EXPECT_TRUE(Drive().Get([] { return Win()->AttackBtn->HWindow != 0 && Win()->CancelBattleBtn->HWindow != 0; }));
   EXPECT_EQ(Drive().Get([] { return HexFrameColor[10][10]; }), Drive().Get([] { return Win()->BattleBrush; }));
-  Drive().Call([] { Win()->UpdateWindow(); });
-  Drive().Screenshot(ArtifactDir("phases") / "combat-confirm-optional-attack.png");
   Button(IDC_PHASE7);  // Cancel
   EXPECT_EQ(State(), CombatStatePickBattle);
   EXPECT_EQ(Drive().Get([] { return HexFrameColor[10][10]; }), HBRUSH{0});
@@ -266,8 +264,6 @@ TEST_F(CombatWindowTest, StrikeAllocationMarksTheHexAndTakeBackFollowsTheState) 
   ASSERT_EQ(State(), CombatStatePickBattle);
   EXPECT_EQ(Drive().Get([] { return BattleTbl[1].Required; }), 1);
   EXPECT_TRUE(Drive().Get([] { return Win()->CanUndo(); }));
-  Drive().Call([] { Win()->UpdateWindow(); });
-  Drive().Screenshot(ArtifactDir("phases") / "combat-battle-choice-after-strikes.png");
   // During the battle and after it, no take-back.
   Drive().Call([] { Win()->CombatState = CombatStateGetHits; });
   EXPECT_FALSE(Drive().Get([] { return Win()->CanUndo(); }));
