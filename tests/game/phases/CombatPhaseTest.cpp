@@ -803,3 +803,53 @@ TEST_F(CombatWindowTest, ABattleHexWithoutADefenderEndsAfterTheBox) {
 
 }  // namespace
 }  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+// The sequencer's combat step makes this window through the factory, after the battle marks of the
+// turn: units that entered the battle this turn make it required.
+TEST_F(CombatWindowTest, TheSequencersCombatStepOpensIt) {
+  Drive().Call([] {
+    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
+    TUnitRec* g = Place(SideGerman, 1, {10, 10}, UnitInfantry, 2, DirN, false);
+    g->BattleEntered = 1;
+    GameStep = GameStepCombat;
+    MainWn->PostMessage(WM_NEXTPHASE);
+  });
+  Settle();
+  ASSERT_TRUE(Drive().Get([] { return Win() != nullptr; }));
+  EXPECT_EQ(Drive().Get([] { return Win()->Mode; }), CombatModeLocal);
+  EXPECT_EQ(Drive().Get([] { return Win()->CombatNumber; }), 1);
+  EXPECT_EQ(Drive().Get([] { return int{Win()->Blitz}; }), 0);
+  EXPECT_EQ(State(), CombatStatePickBattle);
+  EXPECT_EQ(Drive().Get([] { return BattleTbl[1].Required; }), 1);
+  EXPECT_EQ(Drive().Get([] { return GameStep; }), GameStepBlitzMovement);
+}
+
+// The other copy shows the strikes the phasing copy allocates, and takes them back with it.
+TEST_F(CombatWindowTest, OtherCopyMarksAndUnmarksTheStrikes) {
+  RecordingComms comms;
+  Drive().Call([] {
+    PlayMode = ModeInteractive;
+    LocalSide = OtherSide = SideSoviet;
+    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
+    Place(SideGerman, 1, {10, 10});
+  });
+  Open(CombatModeLocal);
+  ASSERT_EQ(State(), CombatStateWait);
+  Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {3, 10, 10}); });
+  Settle();
+  EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 3);
+  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {0, 10, 10}); });
+  Settle();
+  EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0);
+  Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {3, 29, 10}); });  // off the map
+  Settle();
+  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
+  EXPECT_EQ(State(), CombatStateWait);
+}
+
+}  // namespace
+}  // namespace mgtest
