@@ -140,7 +140,7 @@ void TCombatPhase::ConfirmAirStrikesDone() {
   if (CombatState != CombatStatePickStrikeHQ) return;
   CloseErrWn();
   if (VerifyEndPhase && StrikesLeft != 0 &&
-      MessageBox("Allocated all air strikes?", "Verification", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      PhaseBox("Allocated all air strikes?", "Verification", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   EndAirStrikes();
   StartBattleSelect();

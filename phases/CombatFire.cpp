@@ -164,7 +164,7 @@ void TCombatPhase::Attack() {
   ShowDefence();
   if (b.Defence > 3) {
     if (!b.Required) {
-      MessageBox("Battle cannot be fought unsupported", "Attack", MB_OK);
+      PhaseBox("Battle cannot be fought unsupported", "Attack", MB_OK);
       BattleDone();
       return;
     }

@@ -310,7 +310,7 @@ void TCombatPhase::ChkCombatMode(const char* tag, std::uint8_t allowedMask) {
   if (CombatMode >= 0 && CombatMode <= 3 && (allowedMask & ModeBit(CombatMode))) return;
   char text[40];
   std::snprintf(text, sizeof text, "Disallowed mode : %d", CombatMode);
-  MessageBox(text, tag, MB_OK);
+  PhaseBox(text, tag, MB_OK);
 }
 
 void TCombatPhase::WaitForMessage() { SuspendFlag = 0; }
@@ -324,7 +324,7 @@ void TCombatPhase::WaitForOpponent() {
 }
 
 LRESULT TCombatPhase::EvNoBattles(WPARAM, LPARAM) {
-  MessageBox("No battles this turn", "Combat Phase", MB_OK);
+  PhaseBox("No battles this turn", "Combat Phase", MB_OK);
   CombatState = CombatStatePickBattle;
   CloseWindow(0);
   return 1;
@@ -417,7 +417,7 @@ void TCombatPhase::GotoNextBattle() {
   CloseErrWn();
   const std::int16_t next = NextOfferableBattle(BattleCursor);
   if (next == 0) {
-    MessageBox("NonFatal Error", "GotoNextBattle", MB_OK);
+    PhaseBox("NonFatal Error", "GotoNextBattle", MB_OK);
     return;
   }
   BattleCursor = next;
@@ -489,7 +489,7 @@ bool TCombatPhase::CanClose() {
   if (!IsPhasingCopy() || Mode == CombatModeReplay || CombatState != CombatStatePickBattle) return false;
   if (!ChkRequiredBattles(true)) return false;
   if (!ChkAllBattlesDone() && VerifyEndPhase) {
-    Confirmed = MessageBox(Mode == CombatModeSelect ? "Selected all attacks?" : "Completed all attacks?", "Verification",
+    Confirmed = PhaseBox(Mode == CombatModeSelect ? "Selected all attacks?" : "Completed all attacks?", "Verification",
                            MB_YESNO | MB_ICONQUESTION) == IDYES;
     return Confirmed;
   }
@@ -557,7 +557,7 @@ LRESULT TCombatPhase::EvMapClick(WPARAM, LPARAM lParam) {
   if (Mode == CombatModeResolve || Mode == CombatModeReplay) {
     if (PlayMode == ModePBEM && !ReplayStopped()) {
       StopReplay(0);
-      MessageBox("Click OK to continue", "Game Paused", MB_OK);
+      PhaseBox("Click OK to continue", "Game Paused", MB_OK);
       ResumeReplay();
     }
     MapClickBusy = 0;
@@ -599,7 +599,7 @@ LRESULT TCombatPhase::EvUnitClick(WPARAM wParam, LPARAM lParam) {
   if (Mode == CombatModeResolve || Mode == CombatModeReplay) {
     if (PlayMode == ModePBEM && !ReplayStopped()) {
       StopReplay(0);
-      MessageBox("Click OK to continue", "Game Paused", MB_OK);
+      PhaseBox("Click OK to continue", "Game Paused", MB_OK);
       ResumeReplay();
     }
     UnitClickBusy = wasBusy;
@@ -696,7 +696,7 @@ void TCombatPhase::GetBattleMsg(std::uint16_t) {
   }
   TakeSlot();
   if (Mode == CombatModeResolve && PlayMode == ModePBEM && ReplayStopped())
-    MessageBox("RHF TRUE", "COMBAT", MB_OK);
+    PhaseBox("RHF TRUE", "COMBAT", MB_OK);
   RemoteBattle = b;
   BeginBattle(&RemoteBattle);
   if (Mode == CombatModeResolve) {
