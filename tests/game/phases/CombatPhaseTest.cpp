@@ -14,6 +14,7 @@
 #include "phases/CombatMessages.h"
 #include "phases/CombatPhase.h"
 #include "phases/MapMarks.h"
+#include "phases/PursuitHits.h"
 #include "platform/sys/Rand.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "model/FireValues.h"
@@ -849,6 +850,54 @@ TEST_F(CombatWindowTest, OtherCopyMarksAndUnmarksTheStrikes) {
   Settle();
   EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
   EXPECT_EQ(State(), CombatStateWait);
+}
+
+}  // namespace
+}  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+TEST_F(CombatInteractiveTest, TheDefendingCopyAwaitsNoStrikeOfAForcedUnsupportedBattle) {
+  RecordingComms comms;
+  Drive().Call([] { AutoFireSelect = 0; });
+  SetUpBattle(SideSoviet);
+  Drive().Call([] {
+    TUnitRec* hq = &Units[SideGerman][52];
+    hq->Type = UnitHQ;
+    hq->HQActive = 1;
+    hq->HQValue = 4;
+    AUHex(hq, {10, 8});
+    AirStrikeMarks[10][10] = 2;
+  });
+  Open(CombatModeLocal);
+  BattleRec b;
+  b.Hex = {10, 10};
+  b.Required = 1;
+  b.AttSide = SideGerman;
+  b.DefSide = SideSoviet;
+  b.StrikeHQ = 52;
+  b.ForcedUnsupported = 1;
+  b.Defence = 3;
+  std::vector<std::uint8_t> v(MsgBattleLen);
+  EncodeBattleMsg(b, v.data());
+  Deliver(MsgBattle, v);
+  EXPECT_EQ(State(), CombatStatePickDefFire);  // not state 12, waiting for a 31 that never comes
+  EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0);
+}
+
+TEST_F(CombatWindowTest, TheResolverAppliesThePendingPursuitHits) {
+  Drive().Call([] {
+    PlayMode = ModePBEM;
+    LocalSide = SideSoviet;
+    OtherSide = SideGerman;
+    Place(SideGerman, 7, {12, 12}, UnitInfantry, 3, 0, false);
+    PendingPursuitHits[7] = 2;
+  });
+  Open(CombatModeResolve);
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
+  EXPECT_EQ(Drive().Get([] { return PendingPursuitHits[7]; }), 2);  // kept: one resolve per run
+  Drive().Call([] { ClearPendingPursuitHits(); });
 }
 
 }  // namespace
