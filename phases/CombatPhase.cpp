@@ -189,6 +189,24 @@ const CombatRoute CombatRoutes[] = {
     {CombatStateRemoteAttFire, MsgUnitFire, &TCombatPhase::GetOwnAttFireMsg, M3},
 };
 
+// The seven buttons, made hidden; the states create and destroy them. "Next Battle" moves to the
+// second row beside "End Phase" and in the confirmation.
+struct CombatButton {
+  int Id;
+  const char* Text;
+  int Y;
+  TButton* TCombatPhase::*Member;
+};
+const CombatButton CombatButtons[] = {
+    {IDC_PHASE4, "End Air", PhaseBtnRow1, &TCombatPhase::EndAirBtn},             // state 1
+    {IDC_PHASE5, "Next HQ", PhaseBtnRow2, &TCombatPhase::NextHQBtn},             // state 1
+    {IDC_PHASECANCEL, "Cancel", PhaseBtnRow1, &TCombatPhase::CancelStrikeBtn},   // state 2
+    {IDC_ENDPHASE, "End Phase", PhaseBtnRow1, &TCombatPhase::EndPhaseBtn},       // state 3, required ones done
+    {IDC_PHASE3, "Next Battle", PhaseBtnRow1, &TCombatPhase::NextBattleBtn},     // states 3 and 4
+    {IDC_PHASE6, "Attack", PhaseBtnRow1, &TCombatPhase::AttackBtn},              // state 4
+    {IDC_PHASE7, "Cancel", PhaseBtnRow3, &TCombatPhase::CancelBattleBtn},        // state 4
+};
+
 std::uint16_t ExpectedType(std::uint16_t state) {
   for (const auto& r : CombatRoutes)
     if (r.State == state && state != CombatStateWait) return r.Type;
@@ -208,13 +226,7 @@ TCombatPhase::TCombatPhase(TWindow* parent, std::int16_t mode, bool blitz, std::
   if (Mode == CombatModeResolve) ApplyPendingPursuitHits();
   SetTitleBarPhase(TitleBar, PhasingSide == SideSoviet ? "Soviet Combat Phase" : "German Combat Phase", true);
   BattleBrush = CreateSolidBrush(RGB(255, 0, 0));
-  EndAirBtn = MakeButton(this, IDC_PHASE4, "End Air", PhaseBtnRow1);
-  NextHQBtn = MakeButton(this, IDC_PHASE5, "Next HQ", PhaseBtnRow2);
-  CancelStrikeBtn = MakeButton(this, IDC_PHASECANCEL, "Cancel", PhaseBtnRow1);
-  EndPhaseBtn = MakeButton(this, IDC_ENDPHASE, "End Phase", PhaseBtnRow1);
-  NextBattleBtn = MakeButton(this, IDC_PHASE3, "Next Battle", PhaseBtnRow1);
-  AttackBtn = MakeButton(this, IDC_PHASE6, "Attack", PhaseBtnRow1);
-  CancelBattleBtn = MakeButton(this, IDC_PHASE7, "Cancel", PhaseBtnRow3);
+  for (const auto& b : CombatButtons) this->*b.Member = MakeButton(this, b.Id, b.Text, b.Y);
 }
 
 TCombatPhase::~TCombatPhase() {

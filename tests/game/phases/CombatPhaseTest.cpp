@@ -197,6 +197,20 @@ TEST_F(CombatWindowTest, OptionalAttackAsksForConfirmationAndCancelGoesBack) {
   ASSERT_EQ(State(), CombatStateConfirmAttack);
   EXPECT_TRUE(Drive().Get([] { return Win()->AttackBtn->HWindow != 0 && Win()->CancelBattleBtn->HWindow != 0; }));
   EXPECT_EQ(Drive().Get([] { return HexFrameColor[10][10]; }), Drive().Get([] { return Win()->BattleBrush; }));
+  // The confirmation's buttons: id, text and row.
+  const HWND phase = Drive().Get([] { return PhaseWin->HWindow; });
+  struct Btn {
+    int id;
+    const char* text;
+    int y;
+  } buttons[] = {{IDC_PHASE6, "Attack", 8}, {IDC_PHASE3, "Next Battle", 36}, {IDC_PHASE7, "Cancel", 64}};
+  for (const Btn& b : buttons) {
+    const HWND h = Drive().FindChild(phase, b.id);
+    ASSERT_NE(h, HWND{0}) << b.text;
+    EXPECT_EQ(Drive().Text(h), b.text);
+    EXPECT_EQ(Drive().Rect(h).top - Drive().ClientRect(phase).top, b.y) << b.text;
+  }
+  EXPECT_EQ(Drive().FindChild(phase, IDC_ENDPHASE), HWND{0});
   Button(IDC_PHASE7);  // Cancel
   EXPECT_EQ(State(), CombatStatePickBattle);
   EXPECT_EQ(Drive().Get([] { return HexFrameColor[10][10]; }), HBRUSH{0});
