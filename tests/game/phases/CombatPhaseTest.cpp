@@ -487,6 +487,10 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   ASSERT_GE(run1.size(), 3u);
   EXPECT_EQ(run1[1].Data[14], run1[2].Data.size());  // the count message 30 announces
   EXPECT_EQ(run1[2].Data.size(), 4u + 4 + 3 + 3 * 4);
+  ASSERT_GE(run1.size(), 4u);
+  EXPECT_EQ(run1[1].Data[5], 52);  // the strike goes with the first battle
+  EXPECT_EQ(run1[3].Data[9], 1);   // Sevastopol, unsupported: forced at D 3
+  EXPECT_EQ(run1[3].Data[7], 3);
   for (const auto& m : run1) EXPECT_TRUE(m.Type == MsgDieRolls || m.Type == MsgAirStrikeMark || m.Waited == (m.Type == MsgBattle));
   // The performer's own state after choosing is what both later runs start from.
   Drive().Call([] { gModel = model; });
