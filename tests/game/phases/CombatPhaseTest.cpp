@@ -314,7 +314,9 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
   } refused[] = {{CombatStateWait, MsgUnitFire},       {CombatStateWait, MsgStepLoss},
                  {CombatStateGetHits, MsgUnitFire},    {CombatStateDefFire, MsgStepLoss},
                  {CombatStateRemoteBattle, MsgBattle}, {CombatStateWaitRepulse, MsgAirStrikeResult},
-                 {CombatStateWaitAttFire, MsgRepulse}, {CombatStateWait, 99}};
+                 {CombatStateWaitAttFire, MsgRepulse}, {CombatStateWait, 99},
+                 {CombatStateWait, MsgPursuitFire},  // only the PBEM replay takes the echo
+                 {CombatStateWait, MsgDieRolls}};     // only the resolver, after a battle
   for (const auto& c : refused) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " type " << c.type);
     comms.Calls.clear();
@@ -916,6 +918,33 @@ TEST_F(CombatWindowTest, TheResolverAppliesThePendingPursuitHits) {
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
   EXPECT_EQ(Drive().Get([] { return PendingPursuitHits[7]; }), 2);  // kept: one resolve per run
   Drive().Call([] { ClearPendingPursuitHits(); });
+}
+
+}  // namespace
+}  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
+  RecordingComms comms;
+  Drive().Call([] {
+    PlayMode = ModePBEM;
+    LocalSide = SideGerman;
+    OtherSide = SideSoviet;
+    Place(SideGerman, 7, {12, 12}, UnitInfantry, 3, 0, false);
+  });
+  Open(CombatModeReplay);
+  ASSERT_EQ(State(), CombatStateWait);
+  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 2, 0}); });
+  Settle();
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
+  EXPECT_EQ(State(), CombatStateWait);
+  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 2, 0}); });  // more steps than it has now
+  Settle();
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
+  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
 }
 
 }  // namespace
