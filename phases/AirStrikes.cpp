@@ -5,16 +5,16 @@
 #include "display/PromptArea.h"
 #include "model/FireValues.h"
 #include "model/GameHost.h"
+#include "model/HexGeometry.h"
+#include "model/ModelState.h"
 #include "phases/CombatChecks.h"
 #include "phases/CombatMessages.h"
 #include "phases/CombatPhase.h"
+#include "phases/CombatRules.h"
 #include "phases/MapMarks.h"
 #include "platform/win/Button.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
-#include "model/HexGeometry.h"
-#include "model/ModelState.h"
-#include "phases/CombatRules.h"
 
 bool HQCanReachBattle(int hqIndex) {
   const int side = PhasingSide;
@@ -122,7 +122,8 @@ void TCombatPhase::NextAirStrikeHQ() {
   TUnitRec* found = nullptr;
   for (int looks = 0; looks < 21 && !found; ++looks) {
     const int i = HQCursor;
-    HQCursor = static_cast<std::int16_t>(HQCursor >= info.LastHQ || HQCursor < info.FirstHQ ? info.FirstHQ : HQCursor + 1);
+    HQCursor =
+        static_cast<std::int16_t>(HQCursor >= info.LastHQ || HQCursor < info.FirstHQ ? info.FirstHQ : HQCursor + 1);
     if (i < 1 || i >= UnitsPerSide) continue;
     TUnitRec& hq = Units[side][i];
     if (hq.HQActive && !hq.AirStrike) found = &hq;

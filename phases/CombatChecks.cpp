@@ -12,7 +12,9 @@ int ZoneOf(const THexPos& hex) {
   return IsOnMap(hex) && IsExitBoxTerrain(HexArray[hex.Col][hex.Row].BaseTerrain) ? FindExitZoneIndex(hex) : 0;
 }
 
-bool IsBattleHex(const THexPos& hex) { return IsOnMap(hex) && HexArray[hex.Col][hex.Row].Battle; }
+bool IsBattleHex(const THexPos& hex) {
+  return IsOnMap(hex) && HexArray[hex.Col][hex.Row].Battle;
+}
 
 constexpr const char* NoExitZone = "Can't command into this Exit Zone";
 

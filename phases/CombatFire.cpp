@@ -10,17 +10,17 @@
 #include "display/Map.h"
 #include "display/PromptArea.h"
 #include "model/Dice.h"
-#include "model/GameHost.h"
-#include "phases/CombatChecks.h"
-#include "phases/CombatMessages.h"
-#include "phases/CombatPhase.h"
-#include "phases/MapMarks.h"
-#include "platform/win/MessageBoxKinds.h"
 #include "model/FireValues.h"
+#include "model/GameHost.h"
 #include "model/HexGeometry.h"
 #include "model/MapTables.h"
 #include "model/ModelState.h"
+#include "phases/CombatChecks.h"
+#include "phases/CombatMessages.h"
+#include "phases/CombatPhase.h"
 #include "phases/CombatRules.h"
+#include "phases/MapMarks.h"
+#include "platform/win/MessageBoxKinds.h"
 
 int RollHit(int firepower, std::int16_t* repulses) {
   int die;
@@ -33,10 +33,14 @@ int RollHit(int firepower, std::int16_t* repulses) {
   }
   if (die <= 2 && firepower >= 1 && repulses) ++*repulses;
   switch (firepower) {
-    case 1: return die == 6;
-    case 2: return die >= 5;
-    case 3: return die >= 4;
-    default: return 0;
+    case 1:
+      return die == 6;
+    case 2:
+      return die >= 5;
+    case 3:
+      return die >= 4;
+    default:
+      return 0;
   }
 }
 
@@ -48,10 +52,14 @@ int AirStrikeSize(const TUnitRec* hq) {
 
 const char* FirepowerText(int firepower) {
   switch (firepower) {
-    case 1: return "SF";
-    case 2: return "DF";
-    case 3: return "TF";
-    default: return "XX";
+    case 1:
+      return "SF";
+    case 2:
+      return "DF";
+    case 3:
+      return "TF";
+    default:
+      return "XX";
   }
 }
 
@@ -77,10 +85,10 @@ void DefenceText(int defence, bool supported, char* out, std::size_t size) {
   std::snprintf(out, size, "Defender: D%d%s", defence, supported ? "" : " (Unsupported)");
 }
 
-void FireResultLines(const TUnitRec* unit, int firepower, int hits, int repulses, int divisor, char* line1,
-                     char* line2, std::size_t size) {
-  std::snprintf(line1, size, "%.*s firing %dx%s", static_cast<int>(UnitNameOf(*unit).size()),
-                UnitNameOf(*unit).data(), unit->Steps, FirepowerText(firepower));
+void FireResultLines(const TUnitRec* unit, int firepower, int hits, int repulses, int divisor, char* line1, char* line2,
+                     std::size_t size) {
+  std::snprintf(line1, size, "%.*s firing %dx%s", static_cast<int>(UnitNameOf(*unit).size()), UnitNameOf(*unit).data(),
+                unit->Steps, FirepowerText(firepower));
   const char* part = divisor == 2 ? " half-" : divisor >= 3 ? " third-" : " ";
   const char* noun = hits == 1 ? "hit " : "hits ";
   if (repulses > 0)
@@ -89,8 +97,7 @@ void FireResultLines(const TUnitRec* unit, int firepower, int hits, int repulses
     std::snprintf(line2, size, "Results: %d%s%s", hits, part, noun);
 }
 
-void AirStrikeLines(int size, int firepower, int hits, int defence, char* line1, char* line2,
-                    std::size_t bufSize) {
+void AirStrikeLines(int size, int firepower, int hits, int defence, char* line1, char* line2, std::size_t bufSize) {
   std::snprintf(line1, bufSize, "Air strike %dx%s", size, FirepowerText(firepower));
   const char* part = defence == 2 ? " half-" : defence < 3 ? " " : " third-";
   std::snprintf(line2, bufSize, "Results: %d%shit%s", hits, part, hits == 1 ? "" : "s");
@@ -108,7 +115,9 @@ int CappedRepulses(const TUnitRec* firer, int scored) {
 namespace {
 constexpr std::uint8_t M0 = 1, M1 = 2, M2 = 4, M3 = 8;
 
-BattleRec& Cur() { return *gCombat.CurBattle; }
+BattleRec& Cur() {
+  return *gCombat.CurBattle;
+}
 
 TUnitRec* FirerOf(const TUnitFireMsg& m) {
   if (m.Side > 1 || m.Uid < 1 || m.Uid >= UnitsPerSide) return nullptr;

@@ -6,18 +6,20 @@
 #include "display/DispArea.h"
 #include "display/PromptArea.h"
 #include "model/FireValues.h"
+#include "model/GameHost.h"
 #include "model/HexEntry.h"
+#include "model/ModelState.h"
+#include "model/Production.h"
 #include "phases/CombatChecks.h"
 #include "phases/CombatMessages.h"
 #include "phases/CombatPhase.h"
-#include "model/GameHost.h"
-#include "model/ModelState.h"
-#include "model/Production.h"
 #include "phases/CombatRules.h"
 
 namespace {
 
-bool RepulsedInPlay(const TUnitRec* u) { return u && u->Status == StatusOnMap; }
+bool RepulsedInPlay(const TUnitRec* u) {
+  return u && u->Status == StatusOnMap;
+}
 
 // Whether a candidate beats the best unit so far: more steps; at equal steps a lower value, then
 // infantry, then lower attack firepower, where an HQ never wins on firepower. From the repulsed list
@@ -118,8 +120,8 @@ bool IsInBattle(const TUnitRec* unit, int side) {
 }
 
 void StepLossText(const TUnitRec* unit, int steps, char* out, std::size_t size) {
-  std::snprintf(out, size, "%.*s loses %d step%s", static_cast<int>(UnitNameOf(*unit).size()),
-                UnitNameOf(*unit).data(), steps, steps > 1 ? "s" : "");
+  std::snprintf(out, size, "%.*s loses %d step%s", static_cast<int>(UnitNameOf(*unit).size()), UnitNameOf(*unit).data(),
+                steps, steps > 1 ? "s" : "");
 }
 
 // The window.

@@ -11,9 +11,8 @@ namespace {
 
 // Message 30 on the wire: one byte a field.
 struct TBattleWire {
-  std::uint8_t Col = 0, Row = 0, Required = 0, AttSide = 0, DefSide = 0, StrikeHQ = 0, Supported = 0,
-               Defence = 0, RepulseOK = 0, ForcedUnsupported = 0, Repulses = 0, DefHits = 0, AttHits = 0,
-               Done = 0, DiceCount = 0;
+  std::uint8_t Col = 0, Row = 0, Required = 0, AttSide = 0, DefSide = 0, StrikeHQ = 0, Supported = 0, Defence = 0,
+               RepulseOK = 0, ForcedUnsupported = 0, Repulses = 0, DefHits = 0, AttHits = 0, Done = 0, DiceCount = 0;
 };
 struct TAirStrikeWire {
   std::uint8_t Size = 0, Firepower = 0, Hits = 0;
@@ -36,15 +35,21 @@ struct TAirMarkWire {
 template <>
 struct Layout<TBattleWire> {
   static constexpr std::size_t Size = MsgBattleLen;  // byte 15 is reserved
-  static constexpr std::array Fields{
-      Field<&TBattleWire::Col>("Col", 0),          Field<&TBattleWire::Row>("Row", 1),
-      Field<&TBattleWire::Required>("Required", 2), Field<&TBattleWire::AttSide>("AttSide", 3),
-      Field<&TBattleWire::DefSide>("DefSide", 4),   Field<&TBattleWire::StrikeHQ>("StrikeHQ", 5),
-      Field<&TBattleWire::Supported>("Supported", 6), Field<&TBattleWire::Defence>("Defence", 7),
-      Field<&TBattleWire::RepulseOK>("RepulseOK", 8), Field<&TBattleWire::ForcedUnsupported>("ForcedUnsupported", 9),
-      Field<&TBattleWire::Repulses>("Repulses", 10), Field<&TBattleWire::DefHits>("DefHits", 11),
-      Field<&TBattleWire::AttHits>("AttHits", 12),   Field<&TBattleWire::Done>("Done", 13),
-      Field<&TBattleWire::DiceCount>("DiceCount", 14)};
+  static constexpr std::array Fields{Field<&TBattleWire::Col>("Col", 0),
+                                     Field<&TBattleWire::Row>("Row", 1),
+                                     Field<&TBattleWire::Required>("Required", 2),
+                                     Field<&TBattleWire::AttSide>("AttSide", 3),
+                                     Field<&TBattleWire::DefSide>("DefSide", 4),
+                                     Field<&TBattleWire::StrikeHQ>("StrikeHQ", 5),
+                                     Field<&TBattleWire::Supported>("Supported", 6),
+                                     Field<&TBattleWire::Defence>("Defence", 7),
+                                     Field<&TBattleWire::RepulseOK>("RepulseOK", 8),
+                                     Field<&TBattleWire::ForcedUnsupported>("ForcedUnsupported", 9),
+                                     Field<&TBattleWire::Repulses>("Repulses", 10),
+                                     Field<&TBattleWire::DefHits>("DefHits", 11),
+                                     Field<&TBattleWire::AttHits>("AttHits", 12),
+                                     Field<&TBattleWire::Done>("Done", 13),
+                                     Field<&TBattleWire::DiceCount>("DiceCount", 14)};
 };
 template <>
 struct Layout<TAirStrikeWire> {
@@ -56,10 +61,10 @@ struct Layout<TAirStrikeWire> {
 template <>
 struct Layout<TRepulseWire> {
   static constexpr std::size_t Size = MsgRepulseLen;
-  static constexpr std::array Fields{Field<&TRepulseWire::Side>("Side", 0), Field<&TRepulseWire::Uid>("Uid", 1),
-                                     Field<&TRepulseWire::Col>("Col", 2), Field<&TRepulseWire::Row>("Row", 3),
-                                     Field<&TRepulseWire::Absorbed>("Absorbed", 4),
-                                     Field<&TRepulseWire::Eliminated>("Eliminated", 5)};
+  static constexpr std::array Fields{
+      Field<&TRepulseWire::Side>("Side", 0),         Field<&TRepulseWire::Uid>("Uid", 1),
+      Field<&TRepulseWire::Col>("Col", 2),           Field<&TRepulseWire::Row>("Row", 3),
+      Field<&TRepulseWire::Absorbed>("Absorbed", 4), Field<&TRepulseWire::Eliminated>("Eliminated", 5)};
 };
 template <>
 struct Layout<TStepLossWire> {
@@ -86,8 +91,12 @@ static_assert(LayoutIsSound<TBattleWire>() && LayoutIsSound<TAirStrikeWire>() &&
 
 namespace {
 
-std::uint8_t B(int v) { return static_cast<std::uint8_t>(v); }
-bool Flag(std::uint8_t v) { return v <= 1; }
+std::uint8_t B(int v) {
+  return static_cast<std::uint8_t>(v);
+}
+bool Flag(std::uint8_t v) {
+  return v <= 1;
+}
 
 // The unit of a side in a first-list slot of the battle hex, by its id.
 TUnitRec* ListUnitById(int side, int uid) {
@@ -106,9 +115,9 @@ TUnitRec* UnitById(int side, int uid) {
 }  // namespace
 
 void EncodeBattleMsg(const BattleRec& b, std::uint8_t out[MsgBattleLen]) {
-  TBattleWire w{B(b.Hex.Col),  B(b.Hex.Row),    b.Required, B(b.AttSide),  B(b.DefSide),
-                B(b.StrikeHQ), b.Supported,     B(b.Defence), b.RepulseOK, b.ForcedUnsupported,
-                B(b.Repulses), B(b.DefHits),    B(b.AttHits), b.Done,      B(b.DiceCount)};
+  TBattleWire w{B(b.Hex.Col),  B(b.Hex.Row), b.Required,   B(b.AttSide), B(b.DefSide),
+                B(b.StrikeHQ), b.Supported,  B(b.Defence), b.RepulseOK,  b.ForcedUnsupported,
+                B(b.Repulses), B(b.DefHits), B(b.AttHits), b.Done,       B(b.DiceCount)};
   EncodeTo(w, out);
 }
 
@@ -221,8 +230,7 @@ const char* DecodeRepulseMsg(const std::uint8_t* data, std::size_t len, TRepulse
   if (!u) return "repulse message of a unit not in the battle";
   const TRepulseMsg plan = PlanRepulse(u, b->AttHits);
   if (w.Col != plan.To.Col || w.Row != plan.To.Row) return "repulse message to another hex";
-  if (w.Eliminated != plan.Eliminated || w.Absorbed != plan.Absorbed)
-    return "repulse message with another elimination";
+  if (w.Eliminated != plan.Eliminated || w.Absorbed != plan.Absorbed) return "repulse message with another elimination";
   *out = plan;
   return nullptr;
 }

@@ -9,8 +9,8 @@
 #include "model/MoveMessages.h"
 #include "phases/CombatState.h"
 
-constexpr std::uint16_t MsgBattle = 30, MsgAirStrikeResult = 31, MsgRepulse = 32, MsgStepLoss = 33,
-                        MsgUnitFire = 34, MsgDieRolls = 35, MsgAirStrikeMark = 36, MsgCombatDone = 37;
+constexpr std::uint16_t MsgBattle = 30, MsgAirStrikeResult = 31, MsgRepulse = 32, MsgStepLoss = 33, MsgUnitFire = 34,
+                        MsgDieRolls = 35, MsgAirStrikeMark = 36, MsgCombatDone = 37;
 constexpr std::uint16_t MsgBattleLen = 16, MsgAirStrikeResultLen = 4, MsgRepulseLen = 6, MsgStepLossLen = 4,
                         MsgUnitFireLen = 6, MsgAirStrikeMarkLen = 3, MsgCombatDoneLen = 2;
 

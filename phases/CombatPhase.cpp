@@ -19,9 +19,9 @@
 #include "model/GameHost.h"
 #include "model/HQCommand.h"
 #include "model/HexEntry.h"
-#include "model/PursuitFire.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
+#include "model/PursuitFire.h"
 #include "model/SaveGame.h"
 #include "phases/CombatChecks.h"
 #include "phases/CombatMessages.h"
@@ -34,8 +34,7 @@
 
 int InitCI() {
   NumBattles = 0;
-  const bool noRepulseSeason =
-      (CurDate.Year == 1941 && CurDate.Month == MonthJun) || Weather == WeatherSnow;
+  const bool noRepulseSeason = (CurDate.Year == 1941 && CurDate.Month == MonthJun) || Weather == WeatherSnow;
   for (std::int16_t row = 1; row <= MapRows; ++row) {
     for (std::int16_t col = 1; col <= MapCols; ++col) {
       const THexRec& h = HexArray[col][row];
@@ -52,7 +51,8 @@ int InitCI() {
       b.DefSide = static_cast<std::uint16_t>(NonPhasingSide);
       b.RepulseOK = noRepulseSeason ? 0 : 1;
       const THexStack& st = HexStacks[col][row];
-      const int n = st.Count[PhasingSide] < 0 ? 0 : (st.Count[PhasingSide] > StackListMax ? StackListMax : st.Count[PhasingSide]);
+      const int n =
+          st.Count[PhasingSide] < 0 ? 0 : (st.Count[PhasingSide] > StackListMax ? StackListMax : st.Count[PhasingSide]);
       bool allStraight = n > 0;
       TUnitRec* last = nullptr;
       for (int i = 0; i < n; ++i) {
@@ -159,7 +159,9 @@ void RollBattleDice() {
 
 namespace {
 
-constexpr std::uint8_t ModeBit(int mode) { return static_cast<std::uint8_t>(1u << mode); }
+constexpr std::uint8_t ModeBit(int mode) {
+  return static_cast<std::uint8_t>(1u << mode);
+}
 constexpr std::uint8_t M0 = ModeBit(0), M1 = ModeBit(1), M2 = ModeBit(2), M3 = ModeBit(3);
 
 TButton* MakeButton(TWindow* parent, int id, const char* text, int y) {
@@ -198,13 +200,13 @@ struct CombatButton {
   TButton* TCombatPhase::*Member;
 };
 const CombatButton CombatButtons[] = {
-    {IDC_PHASE4, "End Air", PhaseBtnRow1, &TCombatPhase::EndAirBtn},             // state 1
-    {IDC_PHASE5, "Next HQ", PhaseBtnRow2, &TCombatPhase::NextHQBtn},             // state 1
-    {IDC_PHASECANCEL, "Cancel", PhaseBtnRow1, &TCombatPhase::CancelStrikeBtn},   // state 2
-    {IDC_ENDPHASE, "End Phase", PhaseBtnRow1, &TCombatPhase::EndPhaseBtn},       // state 3, required ones done
-    {IDC_PHASE3, "Next Battle", PhaseBtnRow1, &TCombatPhase::NextBattleBtn},     // states 3 and 4
-    {IDC_PHASE6, "Attack", PhaseBtnRow1, &TCombatPhase::AttackBtn},              // state 4
-    {IDC_PHASE7, "Cancel", PhaseBtnRow3, &TCombatPhase::CancelBattleBtn},        // state 4
+    {IDC_PHASE4, "End Air", PhaseBtnRow1, &TCombatPhase::EndAirBtn},            // state 1
+    {IDC_PHASE5, "Next HQ", PhaseBtnRow2, &TCombatPhase::NextHQBtn},            // state 1
+    {IDC_PHASECANCEL, "Cancel", PhaseBtnRow1, &TCombatPhase::CancelStrikeBtn},  // state 2
+    {IDC_ENDPHASE, "End Phase", PhaseBtnRow1, &TCombatPhase::EndPhaseBtn},      // state 3, required ones done
+    {IDC_PHASE3, "Next Battle", PhaseBtnRow1, &TCombatPhase::NextBattleBtn},    // states 3 and 4
+    {IDC_PHASE6, "Attack", PhaseBtnRow1, &TCombatPhase::AttackBtn},             // state 4
+    {IDC_PHASE7, "Cancel", PhaseBtnRow3, &TCombatPhase::CancelBattleBtn},       // state 4
 };
 
 std::uint16_t ExpectedType(std::uint16_t state) {
@@ -243,7 +245,9 @@ TCombatPhase::~TCombatPhase() {
   SuspendFlag = 0;
 }
 
-bool TCombatPhase::IsPhasingCopy() const { return PlayMode == ModeSolitaire || LocalSide == PhasingSide; }
+bool TCombatPhase::IsPhasingCopy() const {
+  return PlayMode == ModeSolitaire || LocalSide == PhasingSide;
+}
 
 void TCombatPhase::SetupWindow() {
   TPhaseWindow::SetupWindow();
@@ -325,7 +329,9 @@ void TCombatPhase::ChkCombatMode(const char* tag, std::uint8_t allowedMask) {
   PhaseBox(text, tag, MB_OK);
 }
 
-void TCombatPhase::WaitForMessage() { SuspendFlag = 0; }
+void TCombatPhase::WaitForMessage() {
+  SuspendFlag = 0;
+}
 
 void TCombatPhase::WaitForOpponent() {
   if (PlayMode == ModePBEM && ReplayStopped()) ResumeReplay();
@@ -474,8 +480,8 @@ void TCombatPhase::BattleDone() {
 }
 
 void TCombatPhase::AbandonBattle() {
-  const bool attackingChain = Mode == CombatModeReplay || Mode == CombatModeSelect ||
-                              (Mode == CombatModeLocal && IsPhasingCopy());
+  const bool attackingChain =
+      Mode == CombatModeReplay || Mode == CombatModeSelect || (Mode == CombatModeLocal && IsPhasingCopy());
   if (attackingChain)
     BattleDone();
   else
@@ -492,7 +498,8 @@ bool TCombatPhase::ChkAllBattlesDone() {
 
 bool TCombatPhase::ChkRequiredBattles(bool report) {
   if (RequiredBattlesDone()) return true;
-  if (report) ShowErrWn(Mode == CombatModeSelect ? "Not all required battles selected" : "Not all required battles fought");
+  if (report)
+    ShowErrWn(Mode == CombatModeSelect ? "Not all required battles selected" : "Not all required battles fought");
   return false;
 }
 
@@ -502,7 +509,7 @@ bool TCombatPhase::CanClose() {
   if (!ChkRequiredBattles(true)) return false;
   if (!ChkAllBattlesDone() && VerifyEndPhase) {
     Confirmed = PhaseBox(Mode == CombatModeSelect ? "Selected all attacks?" : "Completed all attacks?", "Verification",
-                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
     return Confirmed;
   }
   return true;
@@ -582,7 +589,8 @@ LRESULT TCombatPhase::EvMapClick(WPARAM, LPARAM lParam) {
   if (IsPhasingCopy() && onMap) {
     switch (CombatState) {
       case CombatStatePickStrikeHQ: {
-        TUnitRec* unit = MapZoom() == 1 ? UnitAtPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) : nullptr;
+        TUnitRec* unit =
+            MapZoom() == 1 ? UnitAtPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) : nullptr;
         if (!unit) {
           if (DispArea) DispArea->DisplayHexUnits(LocalSide, &hex);
         } else {
@@ -591,9 +599,14 @@ LRESULT TCombatPhase::EvMapClick(WPARAM, LPARAM lParam) {
         }
         break;
       }
-      case CombatStatePickStrikeHex: PickAirStrikeHex(hex); break;
-      case CombatStatePickBattle: PickBattleHex(hex); break;
-      default: break;
+      case CombatStatePickStrikeHex:
+        PickAirStrikeHex(hex);
+        break;
+      case CombatStatePickBattle:
+        PickBattleHex(hex);
+        break;
+      default:
+        break;
     }
   }
   MapClickBusy = 0;
@@ -620,17 +633,31 @@ LRESULT TCombatPhase::EvUnitClick(WPARAM wParam, LPARAM lParam) {
   if (!automatic) CloseErrWn();
   if (IsPhasingCopy()) {
     switch (CombatState) {
-      case CombatStatePickStrikeHQ: PickAirStrikeHQ(unit); break;
-      case CombatStateApplyHits: ApplyHits(unit); break;
-      case CombatStatePickRepulse: PickRepulsedUnit(unit); break;
-      case CombatStateAttFire: PickFiringUnit(unit); break;
-      default: break;
+      case CombatStatePickStrikeHQ:
+        PickAirStrikeHQ(unit);
+        break;
+      case CombatStateApplyHits:
+        ApplyHits(unit);
+        break;
+      case CombatStatePickRepulse:
+        PickRepulsedUnit(unit);
+        break;
+      case CombatStateAttFire:
+        PickFiringUnit(unit);
+        break;
+      default:
+        break;
     }
   } else {
     switch (CombatState) {
-      case CombatStateApplyHits: ApplyHits(unit); break;
-      case CombatStatePickDefFire: PickDefFiringUnit(unit); break;
-      default: break;
+      case CombatStateApplyHits:
+        ApplyHits(unit);
+        break;
+      case CombatStatePickDefFire:
+        PickDefFiringUnit(unit);
+        break;
+      default:
+        break;
     }
   }
   UnitClickBusy = wasBusy;
@@ -695,7 +722,9 @@ void TCombatPhase::Reject(const char* what, std::uint16_t type, std::uint16_t le
 
 namespace {
 // The slot's length, which decides: a payload longer than its kind is refused.
-std::uint16_t SlotLen() { return gMessageLayer.MsgSlotLen; }
+std::uint16_t SlotLen() {
+  return gMessageLayer.MsgSlotLen;
+}
 }  // namespace
 
 void TCombatPhase::GetBattleMsg(std::uint16_t) {
@@ -707,8 +736,7 @@ void TCombatPhase::GetBattleMsg(std::uint16_t) {
     return;
   }
   TakeSlot();
-  if (Mode == CombatModeResolve && PlayMode == ModePBEM && ReplayStopped())
-    PhaseBox("RHF TRUE", "COMBAT", MB_OK);
+  if (Mode == CombatModeResolve && PlayMode == ModePBEM && ReplayStopped()) PhaseBox("RHF TRUE", "COMBAT", MB_OK);
   RemoteBattle = b;
   BeginBattle(&RemoteBattle);
   if (Mode == CombatModeResolve) {

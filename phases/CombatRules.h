@@ -42,11 +42,10 @@ void GetBattleName(const THexPos& hex, char* out, std::size_t size);
 // "Defender: D2", with " (Unsupported)".
 void DefenceText(int defence, bool supported, char* out, std::size_t size);
 // Line 1 and line 2 of one unit's fire.
-void FireResultLines(const TUnitRec* unit, int firepower, int hits, int repulses, int divisor, char* line1,
-                     char* line2, std::size_t size);
+void FireResultLines(const TUnitRec* unit, int firepower, int hits, int repulses, int divisor, char* line1, char* line2,
+                     std::size_t size);
 // Line 1 and line 2 of an air strike.
-void AirStrikeLines(int size, int firepower, int hits, int defence, char* line1, char* line2,
-                    std::size_t bufSize);
+void AirStrikeLines(int size, int firepower, int hits, int defence, char* line1, char* line2, std::size_t bufSize);
 // Repulses a defender's dice may count: none for an HQ or where the battle forbids them, and at most
 // one per attacker in the list.
 int CappedRepulses(const TUnitRec* firer, int scored);

@@ -125,4 +125,6 @@ inline auto& UnitFireBuf = gCombat.UnitFireBuf;
 inline auto& RepulseBuf = gCombat.RepulseBuf;
 
 // Back to no combat.
-inline void ResetCombatState() { gCombat = TCombatState{}; }
+inline void ResetCombatState() {
+  gCombat = TCombatState{};
+}

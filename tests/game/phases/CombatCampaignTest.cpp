@@ -27,7 +27,9 @@
 namespace mgtest {
 namespace {
 
-TCombatPhase* Win() { return dynamic_cast<TCombatPhase*>(PhaseWin); }
+TCombatPhase* Win() {
+  return dynamic_cast<TCombatPhase*>(PhaseWin);
+}
 
 class CombatCampaign : public AppFixture {
  protected:
@@ -71,7 +73,9 @@ class CombatCampaign : public AppFixture {
     });
     Settle();
   }
-  std::uint16_t State() { return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; }); }
+  std::uint16_t State() {
+    return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; });
+  }
   void ClickUnit(TUnitRec* u) {
     Drive().Call([u] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
     Settle();
@@ -247,7 +251,8 @@ TEST_F(CombatCampaign, BucharestRuleTakesTheRomaniansOffOnce) {
     for (int i = 1; i < UnitsPerSide; ++i)
       if (Units[SideGerman][i].Status == StatusOnMap && IsRomanianSatellite(&Units[SideGerman][i])) ++n;
     return n;
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(Drive().Get([] { return ExitZones[9].Owner; }), -1);
   EXPECT_EQ(Drive().Get([] { return ExitZones[10].Owner; }), -1);
   EXPECT_FALSE(Drive().Get([] { return BucharestRuleApplies(); }));
@@ -276,7 +281,8 @@ TEST_F(CombatCampaign, StrikesAcrossRealExitZones) {
       return std::string(r ? r : "");
     });
   };
-  ASSERT_TRUE(Drive().Get([] { return IsExitBoxTerrain(HexArray[ExitZones[5].Box.Col][ExitZones[5].Box.Row].BaseTerrain); }));
+  ASSERT_TRUE(
+      Drive().Get([] { return IsExitBoxTerrain(HexArray[ExitZones[5].Box.Col][ExitZones[5].Box.Row].BaseTerrain); }));
   EXPECT_EQ(check(4, 2), "");
   EXPECT_EQ(check(6, 3), "");
   EXPECT_EQ(check(4, 1), "Can't command into this Exit Zone");

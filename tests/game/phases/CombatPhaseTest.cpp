@@ -11,28 +11,30 @@
 #include "display/AppMessages.h"
 #include "display/DispArea.h"
 #include "display/Layout.h"
-#include "phases/CombatMessages.h"
-#include "phases/CombatPhase.h"
-#include "phases/MapMarks.h"
-#include "phases/PursuitHits.h"
-#include "platform/sys/Rand.h"
-#include "tests/game/display/support/AppFixture.h"
+#include "display/PromptArea.h"
 #include "model/FireValues.h"
 #include "model/HexEntry.h"
 #include "model/MapTables.h"
+#include "phases/CombatMessages.h"
+#include "phases/CombatPhase.h"
 #include "phases/CombatRules.h"
-#include "display/PromptArea.h"
+#include "phases/MapMarks.h"
+#include "phases/PursuitHits.h"
+#include "phases/Sequencer.h"
+#include "platform/sys/Rand.h"
 #include "platform/win/Button.h"
+#include "platform/win/WindowSystem.h"
+#include "tests/game/display/support/AppFixture.h"
 #include "tests/game/phases/support/PlainMap.h"
 #include "tests/support/RecordingComms.h"
 #include "tests/support/RecordingPhaseFactory.h"
-#include "phases/Sequencer.h"
-#include "platform/win/WindowSystem.h"
 
 namespace mgtest {
 namespace {
 
-TCombatPhase* Win() { return dynamic_cast<TCombatPhase*>(PhaseWin); }
+TCombatPhase* Win() {
+  return dynamic_cast<TCombatPhase*>(PhaseWin);
+}
 
 // Positions are set up on the window thread; the state they leave is compared afterwards.
 struct Snapshot {
@@ -111,7 +113,9 @@ class CombatWindowTest : public AppFixture {
     Drive().RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); },
                      60 * 1000);
   }
-  std::uint16_t State() { return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; }); }
+  std::uint16_t State() {
+    return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; });
+  }
   void ClickUnit(TUnitRec* u) {
     Drive().Call([u] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
     Settle();
@@ -291,7 +295,8 @@ TEST_F(CombatWindowTest, StrikeAllocationMarksTheHexAndTakeBackFollowsTheState) 
   // The strike is rolled when the battle is fought; its mark goes with it.
   PickBattle({10, 10});
   FightOut();
-  EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0) << State() << " " << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
+  EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0)
+      << State() << " " << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
   EXPECT_FALSE(AnyFatal());
 }
 
@@ -316,7 +321,7 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
                  {CombatStateRemoteBattle, MsgBattle}, {CombatStateWaitRepulse, MsgAirStrikeResult},
                  {CombatStateWaitAttFire, MsgRepulse}, {CombatStateWait, 99},
                  {CombatStateWait, MsgPursuitFire},  // only the PBEM replay takes the echo
-                 {CombatStateWait, MsgDieRolls}};     // only the resolver, after a battle
+                 {CombatStateWait, MsgDieRolls}};    // only the resolver, after a battle
   for (const auto& c : refused) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " type " << c.type);
     comms.Calls.clear();
@@ -485,7 +490,8 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   }
   std::vector<int> types1;
   for (const auto& m : run1) types1.push_back(m.Type);
-  EXPECT_EQ(types1, (std::vector<int>{MsgAirStrikeMark, MsgBattle, MsgDieRolls, MsgBattle, MsgDieRolls, MsgCombatDone}));
+  EXPECT_EQ(types1,
+            (std::vector<int>{MsgAirStrikeMark, MsgBattle, MsgDieRolls, MsgBattle, MsgDieRolls, MsgCombatDone}));
   ASSERT_GE(run1.size(), 3u);
   EXPECT_EQ(run1[1].Data[14], run1[2].Data.size());  // the count message 30 announces
   EXPECT_EQ(run1[2].Data.size(), 4u + 4 + 3 + 3 * 4);
@@ -493,7 +499,8 @@ TEST_F(CombatPBEMTest, ThreeRunsEndWithTheSameUnits) {
   EXPECT_EQ(run1[1].Data[5], 52);  // the strike goes with the first battle
   EXPECT_EQ(run1[3].Data[9], 1);   // Sevastopol, unsupported: forced at D 3
   EXPECT_EQ(run1[3].Data[7], 3);
-  for (const auto& m : run1) EXPECT_TRUE(m.Type == MsgDieRolls || m.Type == MsgAirStrikeMark || m.Waited == (m.Type == MsgBattle));
+  for (const auto& m : run1)
+    EXPECT_TRUE(m.Type == MsgDieRolls || m.Type == MsgAirStrikeMark || m.Waited == (m.Type == MsgBattle));
   // The performer's own state after choosing is what both later runs start from.
   Drive().Call([] { gModel = model; });
   const auto run2 = Run(CombatModeResolve, SideSoviet, run1);
@@ -543,7 +550,9 @@ class CombatInteractiveTest : public CombatWindowTest {
     Drive().Call([&] { ASSERT_TRUE(DeliverGameMsg(type, data)); });
     Settle();
   }
-  bool Waiting() { return Drive().Get([] { return SuspendFlag == 0; }); }
+  bool Waiting() {
+    return Drive().Get([] { return SuspendFlag == 0; });
+  }
 };
 
 TEST_F(CombatInteractiveTest, PhasingCopyRunsTheAttackingChain) {
@@ -646,7 +655,8 @@ TEST_F(CombatInteractiveTest, RepulseIntoAFullHexEliminatesTheUnitAndAbsorbsHits
   ASSERT_GE(comms.Sent.size(), 2u);
   const THexPos north = Drive().Get([hex] { return HexArray[hex.Col][hex.Row].Neighbor[DirN]; });
   EXPECT_EQ(comms.Sent[1].Type, MsgRepulse);
-  EXPECT_EQ(comms.Sent[1].Data, (std::vector<std::uint8_t>{1, 2, std::uint8_t(north.Col), std::uint8_t(north.Row), 1, 1}));
+  EXPECT_EQ(comms.Sent[1].Data,
+            (std::vector<std::uint8_t>{1, 2, std::uint8_t(north.Col), std::uint8_t(north.Row), 1, 1}));
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][2].Status; }), StatusEliminated);
   EXPECT_EQ(Drive().Get([hex] { return HexStacks[hex.Col][hex.Row].Count[SideGerman]; }), 1);
   EXPECT_EQ(Drive().Get([north] { return HexStacks[north.Col][north.Row].Count[SideGerman]; }), 4);
@@ -673,7 +683,7 @@ TEST_F(CombatWindowTest, HQsLoseAStepAndGoInactiveAtThePhaseEnd) {
   Open(CombatModeLocal);  // no battles: the end of the phase follows at once
   EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][52].Status; }), StatusEliminated);  // 0 steps
-  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].Steps; }), 0);                // stays on the map
+  EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].Steps; }), 0);                  // stays on the map
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].Status; }), StatusOnMap);
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].HQActive; }), 0);
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][53].AirStrike; }), 0);
@@ -816,7 +826,8 @@ TEST_F(CombatWindowTest, ABattleHexWithoutADefenderEndsAfterTheBox) {
   });
   Open(CombatModeLocal);
   PickBattle({5, 5});
-  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: Attack: defunit=0 [5] [5]"), Boxes.Texts.end());
+  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: Attack: defunit=0 [5] [5]"),
+            Boxes.Texts.end());
   EXPECT_EQ(Drive().Get([] { return BattleTbl[1].Done; }), 1);
   EXPECT_EQ(Drive().Get([] { return PhaseWin; }), nullptr);  // its only battle is over: the phase ends
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][1].Steps; }), 2);
