@@ -395,6 +395,7 @@ LRESULT TCombatPhase::RemoteDefFireSeg(WPARAM, LPARAM) {
 }
 
 void TCombatPhase::PickDefFiringUnit(TUnitRec* unit) {
+  ChkCombatMode("GNP", M0);
   if (!unit || !gCombat.CurBattle) return;
   int slot = 0;
   if (const char* refusal = FirePickCheck(unit, Cur().DefSide, &slot)) {
@@ -490,6 +491,7 @@ LRESULT TCombatPhase::AttFireSeg(WPARAM, LPARAM) {
 }
 
 void TCombatPhase::PickFiringUnit(TUnitRec* unit) {
+  ChkCombatMode("GFU", M0);
   if (!unit || !gCombat.CurBattle) return;
   int slot = 0;
   if (const char* refusal = FirePickCheck(unit, Cur().AttSide, &slot)) {

@@ -960,3 +960,22 @@ TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
 
 }  // namespace
 }  // namespace mgtest
+
+namespace mgtest {
+namespace {
+
+TEST_F(CombatWindowTest, ARoutineCalledInAModeItDoesNotServeSaysSoAndGoesOn) {
+  Drive().Call([] {
+    PlayMode = ModePBEM;
+    LocalSide = SideGerman;
+    OtherSide = SideSoviet;
+  });
+  Open(CombatModeReplay);
+  Drive().Call([] { Win()->ChkCombatMode("GFU", 1); });
+  Settle();
+  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "GFU: Disallowed mode : 3"), Boxes.Texts.end());
+  EXPECT_EQ(State(), CombatStateWait);
+}
+
+}  // namespace
+}  // namespace mgtest
