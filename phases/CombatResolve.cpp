@@ -223,7 +223,7 @@ void TCombatPhase::CheckBucharest() {
     EliminateUnit(&u);
     ++eliminated;
   }
-  ExitZones[9].Owner = ExitZones[10].Owner = -1;
+  ExitZones[ZoneRomania].Owner = ExitZones[ZoneRomaniaSouth].Owner = -1;
   HexControlChk();
   if (eliminated) {
     SetTitleMsg1("Bucharest captured!");
