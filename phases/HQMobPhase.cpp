@@ -230,6 +230,7 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
   StartSlot = static_cast<std::int16_t>(hq->Overstacked ? -1 : hq->Slot);
   if (m.Rail) ++hq->RailMoves;
   Buttons.Hide(this, MobBtnCancel);
+  UpdateWindow();  // the move is drawn in a pause that paints nothing else
   SetTitleMsg1("Moving and deactivating...");
   ExecuteUnitMove(&Request, &UndoRec);
 

@@ -331,6 +331,7 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
   UsingSupreme = m.UsingSupreme;
   Request = m.Request;
   Buttons.Hide(this, MVBtnRail | MVBtnSea | MVBtnCancel);
+  UpdateWindow();  // the move is drawn in a pause that paints nothing else
 
   UndoRec = {};
   UndoRec.Available = 1;
