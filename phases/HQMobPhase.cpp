@@ -228,6 +228,7 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
     ++PortUses[ToPort];
   }
   StartSlot = static_cast<std::int16_t>(hq->Overstacked ? -1 : hq->Slot);
+  StartInCommand = hq->InCommand;
   if (m.Rail) ++hq->RailMoves;
   Buttons.Hide(this, MobBtnCancel);
   UpdateWindow();  // the move is drawn in a pause that paints nothing else
@@ -258,7 +259,7 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
 void THQMobPhase::Undo() {
   if (!UndoRec.Available) return;
   const bool own = UndoRec.Side == LocalSide;
-  if (const char* refusal = TakeBackMobilization(TMoveRecord{UndoRec, StartSlot})) {
+  if (const char* refusal = TakeBackMobilization(TMoveRecord{UndoRec, StartSlot, StartInCommand})) {
     ShowErrWn(refusal);
     return;
   }
@@ -323,6 +324,7 @@ LRESULT THQMobPhase::MobEHQ(WPARAM wType, LPARAM) {
       GetMsg(nullptr, nullptr, nullptr, 0);
       UndoRec = LastReplayed.Undo;
       StartSlot = LastReplayed.StartSlot;
+      StartInCommand = LastReplayed.InCommand;
       LastReplayed.Undo.Available = 0;
       Undo();
       UndoRec.Available = 0;

@@ -57,6 +57,7 @@ class THQMobPhase : public TPhaseWindow {
   TPhaseButtons<3> Buttons{MobButtonSpecs};
   TMoveUndoRec UndoRec;
   std::int16_t StartSlot = -1;
+  std::uint8_t StartInCommand = 0;
   TMoveRecord LastReplayed;
 
  private:

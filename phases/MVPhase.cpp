@@ -385,7 +385,7 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
 void TMVPhase::Undo() {
   if (!UndoRec.Available) return;
   const bool own = UndoRec.Side == LocalSide;
-  TMoveRecord rec{UndoRec, StartSlot};
+  TMoveRecord rec{UndoRec, StartSlot, UndoRec.InCommand};
   if (const char* refusal = TakeBackUnitMove(rec, own)) {
     ShowErrWn(refusal);
     return;

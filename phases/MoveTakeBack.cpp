@@ -124,7 +124,7 @@ const char* TakeBackMobilization(const TMoveRecord& rec) {
   ++u->Steps;
   if (r.Sea) GiveBackPorts(r);
   if (r.Rail) Drop(u->RailMoves);
-  u->InCommand = 0;
+  u->InCommand = rec.InCommand;
   BackToStart(u, rec);
   return nullptr;
 }
@@ -143,6 +143,7 @@ void RecordReplayedMove(const TMoveRequest& q, TMoveRecord* rec) {
   r.Rail = (q.Mode & 0xFFFF) == MoveRail;
   r.Sea = (q.Mode & 0xFFFF) == MoveSea;
   rec->StartSlot = static_cast<std::int16_t>(u.Overstacked ? -1 : u.Slot);
+  rec->InCommand = u.InCommand;
   if (r.Sea) {
     r.FromPort = HexArray[u.Hex.Col][u.Hex.Row].City;
     r.ToPort = HexArray[q.Target.Col][q.Target.Row].City;

@@ -10,9 +10,11 @@
 
 // The unit leaves its slot in the start hex; a take-back puts it back there, so the hex's list
 // reads as before.
+// A mobilization's record carries no command flag; the HQ's own goes back from here.
 struct TMoveRecord {
   TMoveUndoRec Undo;
   std::int16_t StartSlot = -1;
+  std::uint8_t InCommand = 0;
 };
 
 // Gives back a move: commands only where the move counted them (the mover's copy); ports, rail moves,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/DispArea.h"
+#include "display/PromptArea.h"
 #include "display/Map.h"
 #include "display/MainWindow.h"
 #include "display/TitleBarState.h"
