@@ -24,7 +24,9 @@
 
 namespace {
 
-THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
+THexRec& At(const THexPos& p) {
+  return HexArray[p.Col][p.Row];
+}
 
 bool gReady = false;
 
@@ -83,10 +85,12 @@ TMoveChoice SlowestRailClick() {
         if (d < 4 || d > 10 || !(SupplyMap[c][r][1] & SupplyRail)) continue;
         TMoveChoice m = RailClick(u, t);
         if (MoveUnitToCheck(&m)) continue;
-        const double ns = NsPerCall([&] {
-          TMoveChoice probe = RailClick(u, t);
-          MoveUnitToCheck(&probe);
-        }, 3);
+        const double ns = NsPerCall(
+            [&] {
+              TMoveChoice probe = RailClick(u, t);
+              MoveUnitToCheck(&probe);
+            },
+            3);
         if (ns > worstNs) {
           worstNs = ns;
           worst = RailClick(u, t);
@@ -136,11 +140,14 @@ void BM_DestinationClick_SlowestRail(benchmark::State& state) {
     TMoveChoice m = RailClick(*w.Unit, w.Target);
     benchmark::DoNotOptimize(MoveUnitToCheck(&m));
   }
-  const double dijkstra = NsPerCall([&] { benchmark::DoNotOptimize(RailDijkstra(w.Unit->Hex, w.Target, SideGerman)); }, 2000);
-  const double click = NsPerCall([&] {
-    TMoveChoice m = RailClick(*w.Unit, w.Target);
-    MoveUnitToCheck(&m);
-  }, 200);
+  const double dijkstra =
+      NsPerCall([&] { benchmark::DoNotOptimize(RailDijkstra(w.Unit->Hex, w.Target, SideGerman)); }, 2000);
+  const double click = NsPerCall(
+      [&] {
+        TMoveChoice m = RailClick(*w.Unit, w.Target);
+        MoveUnitToCheck(&m);
+      },
+      200);
   state.counters["dijkstra_ns"] = dijkstra;
   state.counters["ratio_to_dijkstra"] = click / dijkstra;
   state.SetLabel("campaign start, slowest rail click");

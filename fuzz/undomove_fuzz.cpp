@@ -15,7 +15,9 @@
 
 namespace {
 
-THexPos Hex(int c, int r) { return {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}; }
+THexPos Hex(int c, int r) {
+  return {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
+}
 
 void SetUpBoard() {
   ResetModelState();

@@ -46,7 +46,9 @@ void ShowHex(int side, const THexPos& hex) {
   if (DispArea && IsOnMap(hex)) DispArea->DisplayHexUnits(static_cast<std::int16_t>(side), &hex);
 }
 
-bool OnMapUnit(const TUnitRec& u) { return u.Status == StatusOnMap && IsOnMap(u.Hex); }
+bool OnMapUnit(const TUnitRec& u) {
+  return u.Status == StatusOnMap && IsOnMap(u.Hex);
+}
 
 // The phasing side's HQ range, kept inside the unit array.
 void HQRange(int* first, int* last) {
@@ -71,15 +73,15 @@ THQMobPhase::THQMobPhase(TWindow* parent, bool blitz) : TPhaseWindow(parent, tru
   if (Phasing()) Buttons.Show(this, MobBtnEnd | MobBtnNextHQ);
 }
 
-bool THQMobPhase::Phasing() const { return LocalSide == PhasingSide; }
+bool THQMobPhase::Phasing() const {
+  return LocalSide == PhasingSide;
+}
 
 bool THQMobPhase::Find(TEventInfo& ev) {
   using Self = THQMobPhase;
   static const platform::ResponseTable<Self> table = {
-      platform::OnCommand(IDC_PHASE3, &Self::CmNextHQ),
-      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
-      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),
-      platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
+      platform::OnCommand(IDC_PHASE3, &Self::CmNextHQ),    platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
+      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick), platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
       platform::OnMessage(WM_GAMEMSG, &Self::MobEHQ),
   };
   return table.Find(this, ev) || TPhaseWindow::Find(ev);

@@ -57,7 +57,9 @@ void ShowHex(int side, const THexPos& hex) {
   if (DispArea && IsOnMap(hex)) DispArea->DisplayHexUnits(static_cast<std::int16_t>(side), &hex);
 }
 
-bool OnMapUnit(const TUnitRec& u) { return u.Status == StatusOnMap && IsOnMap(u.Hex); }
+bool OnMapUnit(const TUnitRec& u) {
+  return u.Status == StatusOnMap && IsOnMap(u.Hex);
+}
 
 }  // namespace
 
@@ -125,17 +127,16 @@ TMVPhase::TMVPhase(TWindow* parent, bool blitz) : TPhaseWindow(parent, true), Bl
   SetSeaZC();
 }
 
-bool TMVPhase::Phasing() const { return LocalSide == PhasingSide; }
+bool TMVPhase::Phasing() const {
+  return LocalSide == PhasingSide;
+}
 
 bool TMVPhase::Find(TEventInfo& ev) {
   using Self = TMVPhase;
   static const platform::ResponseTable<Self> table = {
-      platform::OnMessage(WM_CTLCOLORBTN, &Self::EvCtlColor),
-      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
-      platform::OnCommand(IDC_PHASE3, &Self::CmRailMV),
-      platform::OnCommand(IDC_PHASE4, &Self::CmSeaMV),
-      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),
-      platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
+      platform::OnMessage(WM_CTLCOLORBTN, &Self::EvCtlColor), platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
+      platform::OnCommand(IDC_PHASE3, &Self::CmRailMV),       platform::OnCommand(IDC_PHASE4, &Self::CmSeaMV),
+      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),    platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
       platform::OnMessage(WM_GAMEMSG, &Self::GetEMV),
   };
   return table.Find(this, ev) || TPhaseWindow::Find(ev);

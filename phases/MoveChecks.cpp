@@ -17,15 +17,25 @@ namespace {
 
 constexpr int CityVentspils = 36;  // a port of zones 1 and 2
 
-const THexRec& At(const THexPos& p) { return HexArray[p.Col][p.Row]; }
-bool IsBox(const THexPos& p) { return IsExitBoxTerrain(At(p).BaseTerrain); }
-bool HasRail(const THexPos& p, int side) { return (SupplyMap[p.Col][p.Row][side] & SupplyRail) != 0; }
+const THexRec& At(const THexPos& p) {
+  return HexArray[p.Col][p.Row];
+}
+bool IsBox(const THexPos& p) {
+  return IsExitBoxTerrain(At(p).BaseTerrain);
+}
+bool HasRail(const THexPos& p, int side) {
+  return (SupplyMap[p.Col][p.Row][side] & SupplyRail) != 0;
+}
 int EnemyUnitsIn(const THexPos& p, int side) {
   const THexStack& st = HexStacks[p.Col][p.Row];
   return st.Count[!side] + st.OverCount[!side];
 }
-bool ValidZone(int z) { return z >= 1 && z <= SeaZoneCount; }
-bool ValidExitZone(int z) { return z >= 1 && z <= ExitZoneCount; }
+bool ValidZone(int z) {
+  return z >= 1 && z <= SeaZoneCount;
+}
+bool ValidExitZone(int z) {
+  return z >= 1 && z <= ExitZoneCount;
+}
 
 TMoveRequest RequestFor(const TUnitRec* u, const THexPos& target, std::uint32_t mode) {
   TMoveRequest q;
@@ -354,8 +364,7 @@ bool DecodeUndoMoveMsg(const std::uint8_t* data, std::size_t len, TMoveUndoRec* 
 const char* CheckUndoMoveMsg(const TMoveUndoRec& msg, const TMoveUndoRec& last) {
   if (!last.Available) return "no move to take back";
   if (msg.Available != 1) return "not a take-back";
-  if (msg.Side != last.Side || msg.Unit != last.Unit || !(msg.StartHex == last.StartHex))
-    return "not the last move";
+  if (msg.Side != last.Side || msg.Unit != last.Unit || !(msg.StartHex == last.StartHex)) return "not the last move";
   if (msg.LeaveDir != last.LeaveDir || msg.EntryDir != last.EntryDir) return "directions differ";
   if (msg.Rail != last.Rail || msg.Sea != last.Sea || msg.ToPort != last.ToPort || msg.FromPort != last.FromPort)
     return "mode or ports differ";

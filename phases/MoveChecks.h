@@ -27,7 +27,7 @@ struct TMoveChoice {
   THexPos Target;
   bool RailMode = false, SeaMode = false;
   std::int16_t StartZone = 0;
-  bool UsingSupreme = false;  // in: from the selection; out: what this move spends
+  bool UsingSupreme = false;                // in: from the selection; out: what this move spends
   std::int16_t FromZone = 0, FromPort = 0;  // from CanSeaMove
   // Filled by the checks.
   bool ZoneMove = false;

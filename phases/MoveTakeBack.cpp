@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kCantTakeBack = "Can't take back: start hex is full";
 
-bool IsBox(const THexPos& p) { return IsExitBoxTerrain(HexArray[p.Col][p.Row].BaseTerrain); }
+bool IsBox(const THexPos& p) {
+  return IsExitBoxTerrain(HexArray[p.Col][p.Row].BaseTerrain);
+}
 
 TUnitRec* UnitOf(const TMoveUndoRec& r) {
   if (r.Side > 1 || r.Unit < 1 || r.Unit >= UnitsPerSide) return nullptr;
@@ -22,7 +24,9 @@ TUnitRec* UnitOf(const TMoveUndoRec& r) {
   return u;
 }
 
-bool StartHexFull(const TMoveUndoRec& r) { return HexStacks[r.StartHex.Col][r.StartHex.Row].Count[r.Side] >= 4; }
+bool StartHexFull(const TMoveUndoRec& r) {
+  return HexStacks[r.StartHex.Col][r.StartHex.Row].Count[r.Side] >= 4;
+}
 
 // Whether the start hex takes the unit back, in the list the take-back puts it in.
 bool StartHexTakes(const TUnitRec* u, const TMoveUndoRec& r) {

@@ -3,5 +3,9 @@
 #include "phases/MVPhase.h"
 #include "phases/PhaseFactory.h"
 
-TPhaseWindow* MakeMVPhase(TWindow* parent, bool blitz) { return new TMVPhase(parent, blitz); }
-TPhaseWindow* MakeHQMobPhase(TWindow* parent, bool blitz) { return new THQMobPhase(parent, blitz); }
+TPhaseWindow* MakeMVPhase(TWindow* parent, bool blitz) {
+  return new TMVPhase(parent, blitz);
+}
+TPhaseWindow* MakeHQMobPhase(TWindow* parent, bool blitz) {
+  return new THQMobPhase(parent, blitz);
+}

@@ -31,8 +31,8 @@ class TPhaseButtons {
     for (int i = 0; i < N; ++i) {
       if (mask & (1u << i)) {
         if (!buttons_[i]) {
-          buttons_[i] = new TButton(owner, specs_[i].Id, specs_[i].Text, PhaseBtnX, specs_[i].Y, PhaseBtnWidth,
-                                    PhaseBtnHeight);
+          buttons_[i] =
+              new TButton(owner, specs_[i].Id, specs_[i].Text, PhaseBtnX, specs_[i].Y, PhaseBtnWidth, PhaseBtnHeight);
           if (owner->HWindow) buttons_[i]->Create();
         }
       } else if (buttons_[i]) {

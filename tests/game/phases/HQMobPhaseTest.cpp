@@ -18,7 +18,9 @@ namespace {
 using mgtest::FirstDifference;
 using mgtest::StateBytes;
 
-THQMobPhase* Mob() { return static_cast<THQMobPhase*>(PhaseWin); }
+THQMobPhase* Mob() {
+  return static_cast<THQMobPhase*>(PhaseWin);
+}
 
 constexpr int OKH = 52;  // the supreme HQ, in a Baltic port on the railway
 
@@ -111,7 +113,8 @@ TEST_F(MobilizationPhase, StepLoss) {
     std::uint16_t Status;
     bool CanUndo;
   };
-  for (const Row& row : {Row{2, 1, StatusOnMap, true}, Row{1, 0, StatusOnMap, true}, Row{0, 0, StatusEliminated, false}}) {
+  for (const Row& row :
+       {Row{2, 1, StatusOnMap, true}, Row{1, 0, StatusOnMap, true}, Row{0, 0, StatusEliminated, false}}) {
     SCOPED_TRACE(row.Steps);
     Drive().Call([&] { HQ().Steps = static_cast<std::int16_t>(row.Steps); });
     Open(MakeHQMobPhase);
@@ -196,8 +199,9 @@ TEST_F(MobilizationPhase, SupremeHQGoesByRailOrSeaSpendingNoCommands) {
   const THexPos nowhere = Drive().Get([] {
     for (int c = 1; c <= MapCols; ++c)
       for (int r = 1; r <= MapRows; ++r)
-        if (!(SupplyMap[c][r][SideGerman] & SupplyRail) && !HexArray[c][r].City && HexArray[c][r].Control == SideGerman &&
-            !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] && HexArray[c][r].BaseTerrain == TerrainClear &&
+        if (!(SupplyMap[c][r][SideGerman] & SupplyRail) && !HexArray[c][r].City &&
+            HexArray[c][r].Control == SideGerman && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
+            HexArray[c][r].BaseTerrain == TerrainClear &&
             HexDistance(HQ(OKH).Hex, {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}) > 2)
           return THexPos{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
     return THexPos{};

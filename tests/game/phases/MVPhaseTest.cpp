@@ -14,6 +14,8 @@
 #include "phases/MoveChecks.h"
 #include "phases/PhaseFactory.h"
 #include "platform/drive/DialogDriver.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/DialogIds.h"
 #include "tests/game/phases/support/PhaseGame.h"
@@ -23,7 +25,9 @@ namespace {
 using mgtest::FirstDifference;
 using mgtest::StateBytes;
 
-TMVPhase* MV() { return static_cast<TMVPhase*>(PhaseWin); }
+TMVPhase* MV() {
+  return static_cast<TMVPhase*>(PhaseWin);
+}
 
 class MovementPhase : public mgtest::PhaseGame {
  protected:
@@ -52,8 +56,8 @@ class MovementPhase : public mgtest::PhaseGame {
       for (int c = 1; c <= MapCols; ++c)
         for (int r = 1; r <= MapRows; ++r) {
           const THexPos t{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
-          if (!(SupplyMap[c][r][SideGerman] & SupplyRail) || HexDistance(u.Hex, t) < 3 ||
-              HexStacks[c][r].Count[0] || HexStacks[c][r].Count[1] || (HexArray[c][r].BaseTerrain & TerrainExitBox))
+          if (!(SupplyMap[c][r][SideGerman] & SupplyRail) || HexDistance(u.Hex, t) < 3 || HexStacks[c][r].Count[0] ||
+              HexStacks[c][r].Count[1] || (HexArray[c][r].BaseTerrain & TerrainExitBox))
             continue;
           TMoveRequest q = mgtest_Request(u, t, MoveRail);
           if (FewestPointsRailSearch(&q) && q.Cost[q.PathLen] >= 3) return t;
@@ -483,6 +487,27 @@ TEST_F(MovementPhase, BlitzStartsAgain) {
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][FirstCorps].MovePoints; }), 2);
   EXPECT_EQ(Drive().Get([] { return Units[SideSoviet][12].MovePoints; }), 2);
   EXPECT_EQ(Drive().Get([] { return HexsideCounts[5][5][2]; }), 0);
+}
+
+TEST_F(MovementPhase, ButtonsOnThePanelGreyWithBlackText) {
+  Open(MakeMVPhase);
+  struct Colors {
+    HGDIOBJ Brush;
+    COLORREF Back, Text;
+  };
+  const Colors c = Drive().Get([] {
+    TScreenDC dc;
+    const HDC hdc = dc.GetHDC();
+    SetBkColor(hdc, 0xFFFFFF);
+    SetTextColor(hdc, 0x0000FF);
+    TWindow* end = PhaseWin->ChildWithId(IDC_ENDPHASE);
+    const auto brush = static_cast<HGDIOBJ>(
+        PhaseWin->SendMessage(WM_CTLCOLORBTN, static_cast<WPARAM>(hdc), static_cast<LPARAM>(end->HWindow)));
+    return Colors{brush, GetBkColor(hdc), GetTextColor(hdc)};
+  });
+  EXPECT_EQ(c.Brush, GetStockObject(GRAY_BRUSH));
+  EXPECT_EQ(c.Back, 0x808080u);
+  EXPECT_EQ(c.Text, 0x000000u);
 }
 
 TEST_F(MovementPhase, NoActiveHQIsAnInternalError) {

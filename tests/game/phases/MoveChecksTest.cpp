@@ -21,7 +21,9 @@ using namespace mgtest;
 
 namespace {
 
-std::string Text(const char* r) { return r ? r : ""; }
+std::string Text(const char* r) {
+  return r ? r : "";
+}
 
 int DirTo(const THexPos& a, const THexPos& b) {
   std::int16_t dir = 0, kind = 0;
@@ -82,7 +84,12 @@ TEST_F(MoveChecks, SelectionRefusalsInTheirOrder) {
       {"in command", [](TUnitRec& u) { return &u; }, "", false},
       {"enemy unit", [](TUnitRec&) { return &PlaceUnit(SideSoviet, 1, UnitInfantry, 2, H(20, 20)); },
        "Must be a friendly unit", false},
-      {"moved", [](TUnitRec& u) { u.MovePoints = 0; return &u; }, "Unit already moved", false},
+      {"moved",
+       [](TUnitRec& u) {
+         u.MovePoints = 0;
+         return &u;
+       },
+       "Unit already moved", false},
       {"moved beats out of command",
        [](TUnitRec& u) {
          u.MovePoints = 0;
@@ -151,7 +158,12 @@ TEST_F(MoveChecks, DestinationRefusalsInTheirOrder) {
          return H(10, 16);
        },
        "Satellite restriction"},
-      {"rail used", [&](TMoveChoice&) { unit->RailMoves = 1; return H(10, 13); }, "Unit already moved by rail"},
+      {"rail used",
+       [&](TMoveChoice&) {
+         unit->RailMoves = 1;
+         return H(10, 13);
+       },
+       "Unit already moved by rail"},
       {"rail used beats the sea hex",
        [&](TMoveChoice&) {
          unit->RailMoves = 1;
@@ -159,7 +171,12 @@ TEST_F(MoveChecks, DestinationRefusalsInTheirOrder) {
          return H(10, 13);
        },
        "Unit already moved by rail"},
-      {"sea hex", [](TMoveChoice&) { SetTerrain(H(10, 13), TerrainSea); return H(10, 13); }, "Can't move into sea hexes"},
+      {"sea hex",
+       [](TMoveChoice&) {
+         SetTerrain(H(10, 13), TerrainSea);
+         return H(10, 13);
+       },
+       "Can't move into sea hexes"},
       {"Hungary in 1941",
        [&](TMoveChoice& m) {
          TUnitRec& s = PlaceUnit(SideSoviet, 5, UnitInfantry, 2, H(15, 15));
@@ -387,6 +404,13 @@ TEST_F(MoveChecks, ExitZoneMoves) {
       EXPECT_EQ(m.Request.PathLen, 1) << row.Name;
     }
   }
+  // A refused exit move spends nothing: the next click starts from the selection again.
+  SetUp();
+  TMoveChoice refused = Choice(box(5));
+  ASSERT_FALSE(refused.UsingSupreme);
+  EXPECT_EQ(Text(MoveUnitToCheck(&refused)), "Unit must occupy a RE hex");
+  EXPECT_FALSE(refused.UsingSupreme);
+
   SetUp();
   RUFHex(unit);
   ASSERT_TRUE(AUHex(unit, inner(3)));
@@ -458,10 +482,31 @@ TEST_F(MobChecks, SelectionRefusalsInTheirOrder) {
       {"enemy HQ", [](TUnitRec&) { return &PlaceUnit(SideSoviet, 70, UnitHQ, 2, H(20, 20)); },
        "Must be a friendly, activated HQ"},
       {"not an HQ", [&](TUnitRec&) { return unit; }, "Must be an activated HQ unit"},
-      {"inactive", [](TUnitRec& h) { h.HQActive = 0; return &h; }, "HQ not activated"},
-      {"inactive beats blitzing", [](TUnitRec& h) { h.HQActive = 0; h.HQBlitz = 1; return &h; }, "HQ not activated"},
-      {"blitzing", [](TUnitRec& h) { h.HQBlitz = 1; return &h; }, "Blitzing: Can't mobilize"},
-      {"mobilized", [](TUnitRec& h) { h.MobState = 1; return &h; }, "Already mobilized"},
+      {"inactive",
+       [](TUnitRec& h) {
+         h.HQActive = 0;
+         return &h;
+       },
+       "HQ not activated"},
+      {"inactive beats blitzing",
+       [](TUnitRec& h) {
+         h.HQActive = 0;
+         h.HQBlitz = 1;
+         return &h;
+       },
+       "HQ not activated"},
+      {"blitzing",
+       [](TUnitRec& h) {
+         h.HQBlitz = 1;
+         return &h;
+       },
+       "Blitzing: Can't mobilize"},
+      {"mobilized",
+       [](TUnitRec& h) {
+         h.MobState = 1;
+         return &h;
+       },
+       "Already mobilized"},
       {"in a box",
        [](TUnitRec& h) {
          RUFHex(&h);
@@ -484,7 +529,12 @@ TEST_F(MobChecks, DestinationRefusalsInTheirOrder) {
   };
   const Row rows[] = {
       {"open land", [] { return H(11, 10); }, ""},
-      {"sea", [] { SetTerrain(H(11, 10), TerrainSea); return H(11, 10); }, "Can't move into seas"},
+      {"sea",
+       [] {
+         SetTerrain(H(11, 10), TerrainSea);
+         return H(11, 10);
+       },
+       "Can't move into seas"},
       {"Hungary in 1941",
        [&] {
          PhasingSide = SideSoviet;
@@ -495,7 +545,12 @@ TEST_F(MobChecks, DestinationRefusalsInTheirOrder) {
          return H(15, 16);
        },
        "Can't enter Hungary in this scenario"},
-      {"enemy", [] { PlaceUnit(SideSoviet, 3, UnitInfantry, 2, H(11, 10)); return H(11, 10); }, "HQ's cannot engage"},
+      {"enemy",
+       [] {
+         PlaceUnit(SideSoviet, 3, UnitInfantry, 2, H(11, 10));
+         return H(11, 10);
+       },
+       "HQ's cannot engage"},
       {"enemy beats the full hex",
        [] {
          PlaceUnit(SideSoviet, 3, UnitInfantry, 2, H(11, 10));
@@ -616,10 +671,30 @@ TEST_F(MoveChecks, ReplayedMovesAreCheckedWhole) {
          return q;
        },
        TReplayKind::Movement, false},
-      {"moved", [&](TMoveRequest q) { unit->MovePoints = 0; return q; }, TReplayKind::Movement, false},
-      {"off the map", [&](TMoveRequest q) { unit->Status = StatusEliminated; return q; }, TReplayKind::Movement, false},
-      {"a trace", [](TMoveRequest q) { q.Mode = MoveCommandTrace; return q; }, TReplayKind::Movement, false},
-      {"path from elsewhere", [](TMoveRequest q) { q.Path[0] = H(3, 3); return q; }, TReplayKind::Movement, false},
+      {"moved",
+       [&](TMoveRequest q) {
+         unit->MovePoints = 0;
+         return q;
+       },
+       TReplayKind::Movement, false},
+      {"off the map",
+       [&](TMoveRequest q) {
+         unit->Status = StatusEliminated;
+         return q;
+       },
+       TReplayKind::Movement, false},
+      {"a trace",
+       [](TMoveRequest q) {
+         q.Mode = MoveCommandTrace;
+         return q;
+       },
+       TReplayKind::Movement, false},
+      {"path from elsewhere",
+       [](TMoveRequest q) {
+         q.Path[0] = H(3, 3);
+         return q;
+       },
+       TReplayKind::Movement, false},
       {"not an HQ for mobilization", [](TMoveRequest q) { return q; }, TReplayKind::Mobilization, false},
       {"an active HQ",
        [&](TMoveRequest) {
@@ -674,11 +749,11 @@ TEST_F(MoveChecks, PursuitFireNamesAnEnemyUnitOnTheMap) {
     bool Ok;
   };
   const Row rows[] = {
-      {{1, 1, 2, 0}, true},       {{0, 1, 2, 0}, false},  // the receiver's own unit
-      {{1, 2, 2, 0}, false},      // not on the map
-      {{1, 1, 2}, false},         // short
-      {{1, 1, 2, 0, 0}, false},   // long
-      {{1, 90, 2, 0}, false},     // no such unit
+      {{1, 1, 2, 0}, true},     {{0, 1, 2, 0}, false},  // the receiver's own unit
+      {{1, 2, 2, 0}, false},                            // not on the map
+      {{1, 1, 2}, false},                               // short
+      {{1, 1, 2, 0, 0}, false},                         // long
+      {{1, 90, 2, 0}, false},                           // no such unit
   };
   for (const auto& row : rows) {
     TUnitRec* u = nullptr;

@@ -25,7 +25,9 @@ using namespace mgtest;
 
 namespace {
 
-std::vector<std::uint8_t> Snapshot() { return StateBytes(); }
+std::vector<std::uint8_t> Snapshot() {
+  return StateBytes();
+}
 
 class TakeBack : public testing::Test {
  protected:

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "comms/MessageLayer.h"
 #include "display/DispArea.h"
-#include "display/PromptArea.h"
-#include "display/Map.h"
 #include "display/MainWindow.h"
+#include "display/Map.h"
+#include "display/PromptArea.h"
 #include "display/TitleBarState.h"
 #include "display/UnitImages.h"
 #include "model/FieldCodec.h"
@@ -21,7 +22,6 @@
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
 #include "model/Supply.h"
-#include "comms/MessageLayer.h"
 #include "phases/PhaseWindow.h"
 #include "phases/PursuitHits.h"
 #include "platform/win/MessageBox.h"
@@ -111,13 +111,20 @@ class PhaseGame : public AppFixture {
     Drive().RunUntil([] { return SuspendFlag == 0; }, 60000);
     Drive().RunUntilIdle(60000);
   }
-  std::string Msg1() { return Drive().Get([] { return std::string(TitleMsg1); }); }
-  std::string Msg2() { return Drive().Get([] { return std::string(TitleMsg2); }); }
-  std::string Err() { return Drive().Get([] { return ErrWn ? std::string(ErrText) : std::string(); }); }
+  std::string Msg1() {
+    return Drive().Get([] { return std::string(TitleMsg1); });
+  }
+  std::string Msg2() {
+    return Drive().Get([] { return std::string(TitleMsg2); });
+  }
+  std::string Err() {
+    return Drive().Get([] { return ErrWn ? std::string(ErrText) : std::string(); });
+  }
   // Real boxes, so a screenshot shows them; the test presses their buttons.
   void RealBoxes() {
     Drive().Call([] {
-      platform::SetMessageBoxHandler([](HWND o, const char* t, const char* c, UINT k) { return ::MessageBox(o, t, c, k); });
+      platform::SetMessageBoxHandler(
+          [](HWND o, const char* t, const char* c, UINT k) { return ::MessageBox(o, t, c, k); });
     });
   }
   void Open(TPhaseWindow* (*make)(TWindow*, bool), bool blitz = false) {
