@@ -65,6 +65,7 @@ TEST_F(MobilizationPhase, MobilizeByLandCostsAStepAndTakesBack) {
   EXPECT_NE(PhaseButton(IDC_PHASE3), HWND{0}) << "Next HQ";
   ClickButton(IDC_PHASE3);
   EXPECT_EQ(Drive().Get([] { return BlinkUnit; }), &HQ()) << "Next HQ shows the HQ, blinking";
+  EXPECT_TRUE(Drive().Get([] { return BlinkLimited != 0; })) << "a few times";
   EXPECT_EQ(Msg1(), "Select HQ to mobilize") << "and does not choose it";
   Drive().RunUntilIdle(300);
   SaveScreen("phases", "mob-select");
@@ -278,6 +279,16 @@ TEST_F(MobReplay, ReplaysTheMobilizationAndItsTakeBack) {
   Deliver(MsgUndoMove, undo);
   EXPECT_EQ(comms.Calls, std::vector<std::string>{"Reject MobEHQ 50 25"});
   EXPECT_EQ(FirstDifference(before, Drive().Get([] { return StateBytes(); })), "");
+
+  // Pursuit fire in PBEM: echoed without waiting, kept for combat.
+  Drive().Call([] { PlayMode = ModePBEM; });
+  Deliver(MsgPursuitFire, {1, FirstCorps, 1, 0});
+  ASSERT_EQ(comms.Sent.size(), 1u);
+  EXPECT_EQ(comms.Sent[0].Type, MsgPursuitFire);
+  EXPECT_FALSE(comms.Sent[0].Waited);
+  EXPECT_EQ(Drive().Get([] { return PendingPursuitHits[FirstCorps]; }), 1);
+  comms.Sent.clear();
+  Drive().Call([] { PlayMode = ModeInteractive; });
 
   comms.Calls.clear();
   Deliver(MsgMobDone, {0});

@@ -320,6 +320,46 @@ TEST_F(MovementPhase, RetreatAsksOnlyWhenOthersStayAndCannotBeTakenBack) {
   EXPECT_EQ(comms.Sent.front().Type, MsgPursuitFire);
 }
 
+TEST_F(MovementPhase, RetreatAloneIsNotAsked) {
+  THexPos hex;
+  Drive().Call([&] {
+    // The corps alone with a Soviet unit in an empty land hex near its HQ: a battle of its own.
+    const THexPos hq = Units[SideGerman][AGNorth].Hex;
+    for (int c = 1; c <= MapCols && !IsOnMap(hex); ++c)
+      for (int r = 1; r <= MapRows && !IsOnMap(hex); ++r) {
+        const THexPos p{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
+        const THexRec& h = HexArray[c][r];
+        if (HexDistance(hq, p) == 2 && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
+            (h.Terrain & TerrainClear) && !(h.Terrain & (TerrainSea | TerrainExitBox)))
+          hex = p;
+      }
+    TUnitRec& u = Units[SideGerman][FirstCorps];
+    RUFHex(&u);
+    u.Overstacked = 0;
+    AUHex(&u, hex);
+    TUnitRec& enemy = Units[SideSoviet][12];
+    RUFHex(&enemy);
+    AUHex(&enemy, hex);
+    enemy.Engaged = 1;
+    u.Engaged = 1;
+    RefreshCommand(SideGerman);
+  });
+  ASSERT_TRUE(IsOnMap(hex));
+  Open(MakeMVPhase);
+  // Chosen in the unit detail area.
+  Drive().Call([this] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(&Corps())); });
+  Drive().Settle();
+  ASSERT_EQ(Msg1(), "Select destination") << Err();
+  const THexPos target = LandTarget();
+  ASSERT_TRUE(IsOnMap(target));
+  ClickHex(target);
+  Finish();
+  for (const auto& b : mgtest::Boxes.Texts) EXPECT_EQ(b.rfind("Warning", 0), std::string::npos) << b;
+  EXPECT_FALSE(Drive().Get([&] { return Corps().Hex == hex && Corps().Status == StatusOnMap; })) << Err();
+  EXPECT_FALSE(Drive().Get([] { return MV()->CanUndo(); }));
+  EXPECT_EQ(comms.Sent.front().Type, MsgPursuitFire);
+}
+
 // --- The other copy ---------------------------------------------------------------------------------
 
 class ReplayingCopy : public mgtest::PhaseGame {

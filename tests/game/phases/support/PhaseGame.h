@@ -81,12 +81,13 @@ class PhaseGame : public AppFixture {
     }
   }
 
-  // A click on the map, in map client coordinates; the hex is brought into view first.
+  // A click on the map, in map client coordinates; the map is centred on the hex first.
   void ClickMap(const THexPos& hex, POINT offset) {
     // Two clicks on one spot with no time between are a double click, which the map ignores.
     Drive().Advance(1000);
     const POINT p = Drive().Get([&] {
-      if (!MapIsHexInView(hex)) MapCenterOn(hex);
+      // In view may mean half off the window's edge: centre it.
+      MapCenterOn(hex);
       const POINT o = MapHexToClient(hex);
       return POINT{o.x + offset.x, o.y + offset.y};
     });
