@@ -18,6 +18,7 @@
 #include "model/UnitMove.h"
 #include "phases/MVPhase.h"
 #include "phases/MoveChecks.h"
+#include "phases/Sequencer.h"
 
 const TPhaseButtonSpec MobButtonSpecs[3] = {
     {IDC_ENDPHASE, "End Phase", PhaseBtnRow1},

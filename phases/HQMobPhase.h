@@ -13,8 +13,6 @@
 #include "phases/PhaseButtons.h"
 #include "phases/PhaseWindow.h"
 
-constexpr std::int16_t GameStepMobilization = 17, GameStepBlitzMobilization = 22;
-
 enum : unsigned { MobBtnEnd = 1u << 0, MobBtnNextHQ = 1u << 1, MobBtnCancel = 1u << 2 };
 extern const TPhaseButtonSpec MobButtonSpecs[3];
 extern const TPhaseStateSpec MobStates[2];

@@ -22,6 +22,7 @@
 #include "model/UnitMove.h"
 #include "phases/MoveChecks.h"
 #include "phases/PursuitHits.h"
+#include "phases/Sequencer.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ControlMessages.h"
 #include "platform/win/DialogIds.h"
@@ -320,7 +321,7 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
   }
   const THexPos start = u->Hex;
   if (IsRetreatMove(u) && HexStacks[start.Col][start.Row].Count[PhasingSide] > 1 &&
-      MessageBox("Unit subject to pursuit fire.\nRetreat unit?", "Warning", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      PhaseBox("Unit subject to pursuit fire.\nRetreat unit?", "Warning", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   // The box ran a message loop: the selection may have gone meanwhile.
   if (SelectedUnit != u || !(u->Hex == start)) return;
@@ -476,10 +477,10 @@ bool TMVPhase::CanClose() {
     if (left > 0) {
       TUnitRec* show = lastFree ? lastFree : firstEngaged;
       MapCenterOn(show->Hex);
-      answer = MessageBox("Completed movement?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
+      answer = PhaseBox("Completed movement?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
     } else if (SideInfo[side].SupremeCmds > 0) {
-      answer = MessageBox("Remaining Supreme Commands\n\nCompleted movement?", "Verification",
-                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+      answer = PhaseBox("Remaining Supreme Commands\n\nCompleted movement?", "Verification",
+                        MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
   }
   // Asked whatever the preference: the answer decides eliminations.
@@ -488,8 +489,8 @@ bool TMVPhase::CanClose() {
       TUnitRec& u = Units[side][i];
       if (!OnMapUnit(u) || !u.Overstacked) continue;
       MapCenterOn(u.Hex);
-      answer = MessageBox("Hex is overstacked!\nEnd phase and elim. units?", "Verification", MB_YESNO | MB_ICONSTOP) ==
-               IDYES;
+      answer =
+          PhaseBox("Hex is overstacked!\nEnd phase and elim. units?", "Verification", MB_YESNO | MB_ICONSTOP) == IDYES;
       break;
     }
   }

@@ -12,8 +12,6 @@
 #include "phases/PhaseButtons.h"
 #include "phases/PhaseWindow.h"
 
-constexpr std::int16_t GameStepMovement = 16, GameStepBlitzMovement = 20;
-
 // The movement window's buttons (indices into MVButtonSpecs) and states.
 enum : unsigned { MVBtnEnd = 1u << 0, MVBtnRail = 1u << 1, MVBtnSea = 1u << 2, MVBtnCancel = 1u << 3 };
 extern const TPhaseButtonSpec MVButtonSpecs[4];

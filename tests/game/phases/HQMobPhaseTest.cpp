@@ -100,7 +100,8 @@ TEST_F(MobilizationPhase, MobilizeByLandCostsAStepAndTakesBack) {
   Drive().Call([&] { ::PostMessage(w, WM_ENDPHASE, 0, 0); });
   Drive().Settle();
   EXPECT_FALSE(Drive().Exists(w));
-  EXPECT_TRUE(mgtest::Boxes.Texts.empty());
+  EXPECT_TRUE(mgtest::Boxes.Texts.empty()) << mgtest::Boxes.Texts.front();
+  EXPECT_FALSE(factory.Made.empty()) << "the sequencer went on";
   EXPECT_EQ(comms.Sent.back().Type, MsgMobDone);
   EXPECT_EQ(Drive().Get([] { return HQ().MobState; }), 2);
   EXPECT_EQ(Drive().Get([] { return HQ().HQActive; }), 1);
@@ -131,7 +132,9 @@ TEST_F(MobilizationPhase, StepLoss) {
     if (row.CanUndo) TakeBack();
     // Back for the next row.
     Drive().Call([&] {
-      PhaseWin->Destroy();
+      Quitting = 1;  // no next phase
+      platform::DeleteWindowObject(PhaseWin);
+      Quitting = 0;
       TUnitRec& hq = HQ();
       if (hq.Status != StatusOnMap) {
         hq.Status = StatusOnMap;

@@ -455,7 +455,7 @@ TEST_F(ReplayingCopy, MalformedMessagesAreRefusedAndChangeNothing) {
   auto ownSide = good;
   ownSide[1] = SideSoviet;
   auto shortMove = good;
-  shortMove.pop_back();
+  shortMove.resize(MsgUnitMoveLen - 1);
   auto offMap = good;
   offMap[3] = 40;
   struct Row {

@@ -22,12 +22,15 @@
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
 #include "model/Supply.h"
+#include "phases/PhaseFactory.h"
 #include "phases/PhaseWindow.h"
 #include "phases/PursuitHits.h"
+#include "phases/Sequencer.h"
 #include "platform/win/MessageBox.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/game/phases/support/StateBytes.h"
 #include "tests/support/RecordingComms.h"
+#include "tests/support/RecordingPhaseFactory.h"
 
 namespace mgtest {
 
@@ -37,12 +40,19 @@ class PhaseGame : public AppFixture {
     AppFixture::SetUp();
     for (const char* f : {"Mossgrov.bmp", "mossgrov.ter", "mgunit.dat", "ScenData/Sum41.DAT"})
       if (!std::filesystem::exists(DataDir() / f)) GTEST_SKIP() << "no " << f << " yet";
+    // A new Solitaire campaign through "Startup Options"; its first phase window goes at once,
+    // starting nothing, so the test opens its own.
     StartApp(true);
+    ASSERT_TRUE(ChooseStartupOptions({}));
     Drive().RunUntilIdle(1000);
     ASSERT_TRUE(Drive().Get([] { return MapWn != nullptr; }));
     Drive().Call([] {
-      // Nothing runs after the phase: 25 is no step of a game.
-      GameStep = 25;
+      Quitting = 1;
+      if (PhaseWin) platform::DeleteWindowObject(PhaseWin);
+      Quitting = 0;
+    });
+    Drive().RunUntilIdle(1000);
+    Drive().Call([] {
       AutoSaveGame = 0;
       VerifyEndPhase = 1;
       PlayMode = ModeSolitaire;
@@ -128,14 +138,21 @@ class PhaseGame : public AppFixture {
           [](HWND o, const char* t, const char* c, UINT k) { return ::MessageBox(o, t, c, k); });
     });
   }
+  // The window of the step, as the sequencer makes it; the steps after it get placeholders.
   void Open(TPhaseWindow* (*make)(TWindow*, bool), bool blitz = false) {
-    Drive().Call([&] { make(MainWn, blitz)->Create(); });
+    Drive().Call([&] {
+      const bool movement = make == &MakeMVPhase;
+      GameStep = movement ? (blitz ? GameStepBlitzMovement : GameStepMovement)
+                          : (blitz ? GameStepBlitzMobilization : GameStepMobilization);
+      make(MainWn, blitz)->Create();
+    });
     Drive().Settle();
   }
 
   static constexpr int AGNorth = 53;     // at Memel, a Baltic port on the railway
   static constexpr int FirstCorps = 17;  // "1 Corps", with it
   RecordingComms comms;
+  RecordingPhaseFactory factory;
   bool started_ = true;
 };
 
