@@ -87,13 +87,18 @@ TEST_F(MovementTurn, TheSequencerMakesTheMovementAndMobilizationWindows) {
   EXPECT_EQ(Drive().Get([] { return LocalSide; }), side) << "Solitaire shows the phasing side";
   EXPECT_EQ(Drive().Get([] { return std::string(TitleMsg1); }), "Select unit to move");
 
+  // The end of movement saves, with the step it finished.
+  Drive().Call([] { AutoSaveGame = 1; });
   mgtest::Boxes.Answers = {IDYES, IDYES};
   ASSERT_TRUE(EndAndNext());
   ASSERT_EQ(factory.Made.back(), "HQMob");
+  EXPECT_TRUE(std::filesystem::exists("turn.mg"));
+  EXPECT_EQ(Drive().Get([] { return LastSaveStep; }), GameStepMovement);
   EXPECT_NE(Drive().Get([] { return dynamic_cast<THQMobPhase*>(PhaseWin); }), nullptr);
   EXPECT_EQ(Drive().Get([] { return std::string(TitleMsg1); }), "Select HQ to mobilize");
   ASSERT_TRUE(EndAndNext());
   EXPECT_EQ(factory.Made.back().rfind("Combat", 0), 0u) << factory.Made.back();
+  EXPECT_EQ(Drive().Get([] { return LastSaveStep; }), GameStepMobilization);
 }
 
 }  // namespace
