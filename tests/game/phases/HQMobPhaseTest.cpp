@@ -148,6 +148,46 @@ TEST_F(MobilizationPhase, StepLoss) {
   }
 }
 
+// An HQ alone in a battle retreats when it mobilizes: pursuit fire, no question, no take-back.
+TEST_F(MobilizationPhase, RetreatDrawsPursuitFireAndCannotBeTakenBack) {
+  THexPos hex;
+  Drive().Call([&] {
+    const THexPos from = HQ().Hex;
+    for (int c = 1; c <= MapCols && !IsOnMap(hex); ++c)
+      for (int r = 1; r <= MapRows && !IsOnMap(hex); ++r) {
+        const THexPos p{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
+        const THexRec& h = HexArray[c][r];
+        if (HexDistance(from, p) == 2 && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
+            (h.Terrain & TerrainClear) && !(h.Terrain & (TerrainSea | TerrainExitBox)))
+          hex = p;
+      }
+    TUnitRec& hq = HQ();
+    RUFHex(&hq);
+    hq.Overstacked = 0;
+    AUHex(&hq, hex);
+    TUnitRec& enemy = Units[SideSoviet][12];
+    RUFHex(&enemy);
+    AUHex(&enemy, hex);
+    enemy.Engaged = 1;
+    hq.Engaged = 1;
+    srand(3);
+  });
+  ASSERT_TRUE(IsOnMap(hex));
+  Open(MakeHQMobPhase);
+  Drive().Call([] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(&HQ())); });
+  Drive().Settle();
+  ASSERT_EQ(Msg1(), "Select destination") << Err();
+  const THexPos target = LandTarget();
+  ASSERT_TRUE(IsOnMap(target));
+  ClickHex(target);
+  Finish();
+  for (const auto& b : mgtest::Boxes.Texts) EXPECT_EQ(b.rfind("Warning", 0), std::string::npos) << b;
+  EXPECT_FALSE(Drive().Get([&] { return HQ().Hex == hex && HQ().Status == StatusOnMap; })) << Err();
+  EXPECT_FALSE(Drive().Get([] { return Mob()->CanUndo(); }));
+  ASSERT_FALSE(comms.Sent.empty());
+  EXPECT_EQ(comms.Sent.front().Type, MsgPursuitFire);
+}
+
 TEST_F(MobilizationPhase, SupremeHQGoesByRailOrSeaSpendingNoCommands) {
   Drive().Call([] {
     HQ(OKH).HQActive = 1;
