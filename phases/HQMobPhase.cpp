@@ -36,13 +36,6 @@ namespace {
 constexpr const char* kTag = "MobEHQ";
 constexpr int NextHQLookMax = 21;
 
-TUnitRec* UnitFromParam(LPARAM p) {
-  const auto* u = reinterpret_cast<const TUnitRec*>(p);
-  const auto* first = &Units[0][0];
-  if (u < first || u >= first + 2 * UnitsPerSide) return nullptr;
-  return const_cast<TUnitRec*>(u);
-}
-
 void ShowHex(int side, const THexPos& hex) {
   if (DispArea && IsOnMap(hex)) DispArea->DisplayHexUnits(static_cast<std::int16_t>(side), &hex);
 }

@@ -45,15 +45,6 @@ namespace {
 
 constexpr const char* kTag = "GetEMV";
 
-// A unit record handed over in a message parameter, or null when it is none of the unit array's.
-TUnitRec* UnitFromParam(LPARAM p) {
-  const auto* u = reinterpret_cast<const TUnitRec*>(p);
-  const auto* first = &Units[0][0];
-  const auto* end = first + 2 * UnitsPerSide;
-  if (u < first || u >= end) return nullptr;
-  return const_cast<TUnitRec*>(u);
-}
-
 void ShowHex(int side, const THexPos& hex) {
   if (DispArea && IsOnMap(hex)) DispArea->DisplayHexUnits(static_cast<std::int16_t>(side), &hex);
 }
@@ -63,6 +54,14 @@ bool OnMapUnit(const TUnitRec& u) {
 }
 
 }  // namespace
+
+TUnitRec* UnitFromParam(LPARAM p) {
+  const auto at = static_cast<std::uintptr_t>(p), first = reinterpret_cast<std::uintptr_t>(&Units[0][0]);
+  if (at < first) return nullptr;
+  const std::uintptr_t offset = at - first;
+  if (offset % sizeof(TUnitRec) != 0 || offset / sizeof(TUnitRec) >= 2 * UnitsPerSide) return nullptr;
+  return &Units[0][0] + offset / sizeof(TUnitRec);
+}
 
 bool PeekSlotMsg(std::uint8_t* data, std::uint16_t capacity, std::uint16_t* length) {
   if (!MsgInSlot()) return false;

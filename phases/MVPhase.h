@@ -72,6 +72,9 @@ class TMVPhase : public TPhaseWindow {
 // eliminated.
 void EliminateOverstackedHQs(int side);
 
+// The unit record a WM_UNITCLICK names, or null when the parameter is no record of the unit array.
+TUnitRec* UnitFromParam(LPARAM unit);
+
 // The message in the receive slot, copied without taking it out; false when the slot is empty.
 bool PeekSlotMsg(std::uint8_t* data, std::uint16_t capacity, std::uint16_t* length);
 // The pursuit fire of the other copy, as movement and mobilization replay it: captured at once

@@ -550,6 +550,19 @@ TEST_F(MovementPhase, ButtonsOnThePanelGreyWithBlackText) {
   EXPECT_EQ(c.Text, 0x000000u);
 }
 
+TEST_F(MovementPhase, AUnitClickNamingNoUnitRecordIsIgnored) {
+  Open(MakeMVPhase);
+  for (const LPARAM bad : {LPARAM{0}, reinterpret_cast<LPARAM>(&Units[0][0]) + 1,
+                           reinterpret_cast<LPARAM>(&Units[1][UnitsPerSide - 1] + 1)}) {
+    Drive().Call([bad] { PhaseWin->PostMessage(WM_UNITCLICK, 0, bad); });
+    Drive().Settle();
+    EXPECT_EQ(Drive().Get([] { return MV()->State; }), 1);
+    EXPECT_EQ(Err(), "");
+  }
+  EXPECT_EQ(Drive().Get([] { return UnitFromParam(reinterpret_cast<LPARAM>(&Units[1][FirstCorps])); }),
+            &Units[1][FirstCorps]);
+}
+
 TEST_F(MovementPhase, NoActiveHQIsAnInternalError) {
   Drive().Call([] { Units[SideGerman][AGNorth].HQActive = 0; });
   Open(MakeMVPhase);
