@@ -62,8 +62,12 @@ void TDisplayHost::FocusMsgHandlerWindow() {
   if (const HWND w = GetMsgHandlerWindow()) ::SetFocus(w);
 }
 void TDisplayHost::RequestQuit(int exitCode) { ::PostQuitMessage(exitCode); }
-bool TDisplayHost::SendMsg(std::uint16_t, std::uint16_t, const void*) { return true; }
-bool TDisplayHost::SendMsgAndWait(std::uint16_t, std::uint16_t, const void*) { return true; }
+bool TDisplayHost::SendMsg(std::uint16_t type, std::uint16_t length, const void* data) {
+  return MsgLayerSend(type, length, data);
+}
+bool TDisplayHost::SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
+  return MsgLayerSendAndWait(type, length, data);
+}
 bool TDisplayHost::OpenSaveGameFile() { return false; }
 
 TDisplayHost& DisplayHost() {
