@@ -313,6 +313,20 @@ bool MsgLayerSendAndWait(std::uint16_t type, std::uint16_t length, const void* d
   return InWaitForAckProc();
 }
 
+bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity) {
+  if (!ep.MsgAvail.load(std::memory_order_acquire)) return false;
+  const std::uint16_t t = ep.MsgSlotType, n = ep.MsgSlotLen;
+  const bool fits = n <= capacity;
+  if (fits && n) std::memcpy(data, ep.MsgSlotData, n);
+  if (type) *type = t;
+  if (length) *length = fits ? n : 0;
+  ep.Count(StatRecDM);
+  // Cleared before the slot is free, so the next message is announced.
+  ep.SlotAnnouncedTo = 0;
+  ep.MsgAvail.store(0, std::memory_order_release);
+  return fits;
+}
+
 bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity) {
   TMsgEndpoint& ep = gMsgLayer;
   if (!ep.MsgAvail.load(std::memory_order_acquire)) {
@@ -320,20 +334,11 @@ bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::size_t 
     return false;
   }
   const std::uint16_t t = ep.MsgSlotType, n = ep.MsgSlotLen;
-  const bool fits = n <= capacity;
-  if (fits && n) std::memcpy(data, ep.MsgSlotData, n);
-  if (type) *type = t;
-  if (length) *length = fits ? n : 0;
-  ep.Count(StatRecDM);
-  ep.SlotAnnouncedTo = 0;
-  ep.MsgAvail.store(0, std::memory_order_release);
-  if (!fits) {
-    char text[120];
-    std::snprintf(text, sizeof text, "Message %d of %d bytes is longer than its receiver takes (%zu)\r\n", t, n,
-                  capacity);
-    DebugPrint(text);
-  }
-  return fits;
+  if (TakeFromSlot(ep, type, length, data, capacity)) return true;
+  char text[120];
+  std::snprintf(text, sizeof text, "Message %d of %d bytes is longer than its receiver takes (%zu)\r\n", t, n, capacity);
+  DebugPrint(text);
+  return false;
 }
 
 HWND GetMsgHandlerWindow() { return gMsgLayer.MsgHandlerWnd.load(); }

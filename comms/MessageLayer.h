@@ -106,6 +106,9 @@ bool PostSystemText(TMsgEndpoint& ep, const std::string& text);
 
 // Fills the slot on the window thread (the PBEM replay) and tells the receiver.
 void FillSlot(TMsgEndpoint& ep, std::uint16_t type, std::uint16_t length, const std::uint8_t* data);
+// Empties the slot into a buffer of `capacity` bytes; false when it was empty or the message does not
+// fit (taken out all the same).
+bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity);
 // Tells the receiver of a full slot, unless it was told already.
 void AnnounceSlot(TMsgEndpoint& ep);
 
