@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "comms/Comms.h"
 #include "comms/MoveFiles.h"
 #include "model/FieldCodec.h"
 #include "model/GameHost.h"
@@ -79,7 +80,7 @@ void ResetEndpoint(TMsgEndpoint& ep) {
   ep.MsgAvail = 0;
   ep.MsgSlotType = ep.MsgSlotLen = 0;
   std::memset(ep.MsgSlotData, 0, sizeof ep.MsgSlotData);
-  ep.MsgHandlerWnd = 0;
+  ep.MsgHandlerWindow = 0;
   ep.SlotAnnouncedTo = 0;
   ep.SendSeq = 0;
   ep.RecvSeq = 0;
@@ -194,7 +195,7 @@ void ReceiveGameMsg(TMsgEndpoint& ep, const std::uint8_t* bytes, std::size_t siz
     ep.Count(StatAvail);
     return;
   }
-  const HWND receiver = ep.MsgHandlerWnd.load();
+  const HWND receiver = ep.MsgHandlerWindow.load();
   if (!receiver || ep.SuspendFlag.load()) {
     SendNak(ep, static_cast<std::uint8_t>(expected + 1));
     ep.Count(ep.SuspendFlag.load() ? StatSusp : StatNoMsgH);
@@ -270,7 +271,7 @@ void FillSlot(TMsgEndpoint& ep, std::uint16_t type, std::uint16_t length, const 
 }
 
 void AnnounceSlot(TMsgEndpoint& ep) {
-  const HWND receiver = ep.MsgHandlerWnd.load();
+  const HWND receiver = ep.MsgHandlerWindow.load();
   if (!receiver || !ep.MsgAvail.load(std::memory_order_acquire)) return;
   if (ep.SlotAnnouncedTo.exchange(receiver) == receiver) return;
   if (ep.Events) ep.Events->PostGameMsg(receiver, ep.MsgSlotType, ep.MsgSlotLen);
@@ -297,63 +298,92 @@ std::string MakeAnswerFrame(std::uint32_t type, std::uint8_t ackSeq) {
 
 // --- The game's endpoint.
 
-bool MsgLayerSend(std::uint16_t type, std::uint16_t length, const void* data) {
+bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity) {
+  if (!ep.MsgAvail.load(std::memory_order_acquire)) return false;
+  std::size_t n = ep.MsgSlotLen;
+  if (n > sizeof ep.MsgSlotData) n = sizeof ep.MsgSlotData;
+  if (type) *type = ep.MsgSlotType;
+  if (length) *length = static_cast<std::uint16_t>(n);
+  if (data && capacity) std::memcpy(data, ep.MsgSlotData, n < capacity ? n : capacity);
+  ep.Count(StatRecDM);
+  // Cleared before the slot is free, so the next message is announced.
+  ep.SlotAnnouncedTo = 0;
+  ep.MsgAvail.store(0, std::memory_order_release);
+  return true;
+}
+
+namespace msglayer {
+
+bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) {
   if (PlayMode == ModePBEM) return WriteMoveRecord(type, length, data);
   if (PlayMode != ModeInteractive) return true;
-  TMsgEndpoint& ep = gMsgLayer;
+  TMsgEndpoint& ep = gMessageLayer;
   if (!ep.RemotePresent()) return false;
   // The message before goes first: wait for its answer (also inside another wait).
   if (ep.WaitingForAck.load(std::memory_order_acquire) && !InWaitForAckProc()) return false;
   return SendOnLink(ep, type, length, data) == SendResult::Sent;
 }
 
-bool MsgLayerSendAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
-  if (!MsgLayerSend(type, length, data)) return false;
+bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
+  if (!SendMsg(type, length, data)) return false;
   if (PlayMode != ModeInteractive) return true;
   return InWaitForAckProc();
 }
 
-bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity) {
-  if (!ep.MsgAvail.load(std::memory_order_acquire)) return false;
-  const std::uint16_t t = ep.MsgSlotType, n = ep.MsgSlotLen;
-  const bool fits = n <= capacity;
-  if (fits && n) std::memcpy(data, ep.MsgSlotData, n);
-  if (type) *type = t;
-  if (length) *length = fits ? n : 0;
-  ep.Count(StatRecDM);
-  // Cleared before the slot is free, so the next message is announced.
-  ep.SlotAnnouncedTo = 0;
-  ep.MsgAvail.store(0, std::memory_order_release);
-  return fits;
-}
-
-bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity) {
-  TMsgEndpoint& ep = gMsgLayer;
-  if (!ep.MsgAvail.load(std::memory_order_acquire)) {
-    FatalError("GameComX", 100, ep.MsgSlotType);
+bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) {
+  const std::uint16_t t = gMessageLayer.MsgSlotType, n = gMessageLayer.MsgSlotLen;
+  if (!TakeSlotMsg(type, length, data, capacity)) {
+    ReportEmptySlot();
     return false;
   }
-  const std::uint16_t t = ep.MsgSlotType, n = ep.MsgSlotLen;
-  if (TakeFromSlot(ep, type, length, data, capacity)) return true;
-  char text[120];
-  std::snprintf(text, sizeof text, "Message %d of %d bytes is longer than its receiver takes (%zu)\r\n", t, n, capacity);
-  DebugPrint(text);
-  return false;
+  if (n > capacity) {
+    char text[120];
+    std::snprintf(text, sizeof text, "Message %d of %d bytes is longer than its receiver takes (%d)\r\n", t, n,
+                  capacity);
+    DebugPrint(text);
+  }
+  return true;
 }
 
-HWND GetMsgHandlerWindow() { return gMsgLayer.MsgHandlerWnd.load(); }
-
 void SetMsgHandlerWindow(HWND window) {
-  gMsgLayer.MsgHandlerWnd = window;
+  gMessageLayer.MsgHandlerWindow = window;
   // A message whose announcement went with the window before waits for this one.
-  if (window) AnnounceSlot(gMsgLayer);
+  if (window) AnnounceSlot(gMessageLayer);
 }
 
 void WaitForAck() {
-  if (gMsgLayer.AckWaitDepth == 0) InWaitForAckProc();
+  if (gMessageLayer.AckWaitDepth == 0) InWaitForAckProc();
 }
 
-void SetMsgLink(TMsgLink* link) { gMsgLayer.Link = link; }
+}  // namespace msglayer
+
+HWND GetMsgHandlerWindow() { return gMessageLayer.MsgHandlerWindow.load(); }
+void SetMsgHandlerWindow(HWND window) { CurrentComms().SetMsgHandlerWindow(window); }
+bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) {
+  return CurrentComms().GetMsg(type, length, data, capacity);
+}
+void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) { CurrentComms().RejectMsg(tag, type, length); }
+void WaitForAck() { CurrentComms().WaitForAck(); }
+bool WaitForPlayerToJoin(TWindow* parent) { return CurrentComms().WaitForPlayerToJoin(parent); }
+
+bool MsgInSlot() { return gMessageLayer.MsgAvail.load(std::memory_order_acquire) != 0; }
+
+bool TakeSlotMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) {
+  return TakeFromSlot(gMessageLayer, type, length, data, capacity);
+}
+
+bool PutSlotMsg(std::uint16_t type, std::uint16_t length, const void* data) {
+  TMsgEndpoint& ep = gMessageLayer;
+  if (MsgInSlot() || length > MsgDataMax || (length && !data)) return false;
+  ep.MsgSlotType = type;
+  ep.MsgSlotLen = length;
+  if (length) std::memcpy(ep.MsgSlotData, data, length);
+  ep.SlotAnnouncedTo = ep.MsgHandlerWindow.load();
+  ep.MsgAvail.store(1, std::memory_order_release);
+  return true;
+}
+
+void SetMsgLink(TMsgLink* link) { gMessageLayer.Link = link; }
 
 // --- Reports.
 
@@ -365,13 +395,13 @@ std::string FormatComStats(const TMsgEndpoint& ep) {
                 "NakTx=%d NakRx=%d OOSeq=%d RecDM=%d\r\nMsgAvail=%d SusF=%d MsgH=%d\r\n",
                 c(StatIC), c(StatOG), c(StatDP), c(StatDup), c(StatAvail), c(StatSusp), c(StatNoMsgH),
                 c(StatResends), c(StatAckTx), c(StatAckRx), c(StatNakTx), c(StatNakRx), c(StatOOSeq), c(StatRecDM),
-                ep.MsgAvail.load(), ep.SuspendFlag.load(), static_cast<int>(ep.MsgHandlerWnd.load()));
+                ep.MsgAvail.load(), ep.SuspendFlag.load(), static_cast<int>(ep.MsgHandlerWindow.load()));
   return text;
 }
 
 void FormatComStats(char* buffer, std::size_t size) {
   if (!buffer || size == 0) return;
-  std::snprintf(buffer, size, "%s", FormatComStats(gMsgLayer).c_str());
+  std::snprintf(buffer, size, "%s", FormatComStats(gMessageLayer).c_str());
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // message, acknowledges or refuses it, and resends it until it is answered.
 //
 // The layer works on an explicit state, TMsgEndpoint, so a test can run two endpoints against each
-// other; the game has one, gMsgLayer. What the receive thread shares with the window thread is atomic:
+// other; the game has one, gMessageLayer. What the receive thread shares with the window thread is atomic:
 // the slot is handed over by the release store and acquire load of MsgAvail.
 
 #include <atomic>
@@ -46,7 +46,7 @@ struct TMsgEndpoint {
   std::uint16_t MsgSlotType = 0;
   std::uint16_t MsgSlotLen = 0;
   std::uint8_t MsgSlotData[MaxGameMsgSize] = {};
-  std::atomic<HWND> MsgHandlerWnd{0};
+  std::atomic<HWND> MsgHandlerWindow{0};
   std::atomic<HWND> SlotAnnouncedTo{0};  // the window told of the message in the slot
   // Numbers: of the next message sent, of the next one expected.
   std::atomic<std::uint8_t> SendSeq{0};
@@ -67,8 +67,11 @@ struct TMsgEndpoint {
   bool RemotePresent() { return Link && Link->RemotePlayerPresent(); }
 };
 
-inline TMsgEndpoint gMsgLayer;
-inline auto& SuspendFlag = gMsgLayer.SuspendFlag;
+// The game's endpoint.
+using TMessageLayerState = TMsgEndpoint;
+inline TMsgEndpoint gMessageLayer;
+inline auto& SuspendFlag = gMessageLayer.SuspendFlag;
+constexpr std::uint16_t MsgDataMax = MaxGameMsgData;
 
 // Clears the endpoint's state (not its link and events).
 void ResetEndpoint(TMsgEndpoint& ep);
@@ -106,36 +109,50 @@ bool PostSystemText(TMsgEndpoint& ep, const std::string& text);
 
 // Fills the slot on the window thread (the PBEM replay) and tells the receiver.
 void FillSlot(TMsgEndpoint& ep, std::uint16_t type, std::uint16_t length, const std::uint8_t* data);
-// Empties the slot into a buffer of `capacity` bytes; false when it was empty or the message does not
-// fit (taken out all the same).
+// Empties the slot: at most `capacity` bytes go into data, *type and *length get what the message
+// holds; false when it was empty.
 bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity);
 // Tells the receiver of a full slot, unless it was told already.
 void AnnounceSlot(TMsgEndpoint& ep);
 
-// --- The game's calls, on gMsgLayer, on the window thread.
-// By mode: Solitaire sends nothing; PBEM appends a record; Interactive sends and, when the message
-// before is still in flight, first waits for its answer.
-bool MsgLayerSend(std::uint16_t type, std::uint16_t length, const void* data);
-bool MsgLayerSendAndWait(std::uint16_t type, std::uint16_t length, const void* data);
-// Takes the message in the slot into a buffer of `capacity` bytes; false when the slot is empty or
-// the message does not fit (it is then taken out all the same, and reported).
-bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::size_t capacity);
+// --- The game's calls, on gMessageLayer, on the window thread. The free functions pass through the
+// installed comms table (comms/Comms.h); the message layer's own are in namespace msglayer.
 HWND GetMsgHandlerWindow();
-// A window that registers while the slot holds a message is told of it.
 void SetMsgHandlerWindow(HWND window);
+bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity);
+void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length);
+void WaitForAck();
+bool WaitForPlayerToJoin(TWindow* parent);
+
+// The slot's window-thread half, for every table.
+bool MsgInSlot();
+// Takes the message out: at most capacity bytes copied; false when the slot is empty.
+bool TakeSlotMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity);
+// Fills an empty slot; false when it is full or the data are longer than a message holds. The
+// caller tells the receiver.
+bool PutSlotMsg(std::uint16_t type, std::uint16_t length, const void* data);
+
 // Waits until nothing is in flight; false when the other copy stopped answering or left.
 bool InWaitForAckProc();
-// The answer to a refusal: the wait, unless one runs.
-void WaitForAck();
 // Ends the innermost wait whose message has been answered (posted by the receive side).
 void WakeAckWait();
 // The live link of the game's endpoint (the session's); null for none.
 void SetMsgLink(TMsgLink* link);
-// The main window that the game's endpoint posts to.
+// The main window that the game's endpoint posts to; 0 for none.
 void SetMsgMainWindow(HWND main);
 
-// Waits for the other copy's player: true when it is there.
+namespace msglayer {
+// By mode: Solitaire sends nothing; PBEM appends a record; Interactive sends and, when the message
+// before is still in flight, first waits for its answer (also inside another wait).
+bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data);
+bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data);
+bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity);
+// A window that registers while the slot holds a message is told of it.
+void SetMsgHandlerWindow(HWND window);
+// The answer to a refusal: the wait, unless one runs.
+void WaitForAck();
 bool WaitForPlayerToJoin(TWindow* parent);
+}  // namespace msglayer
 
 // The frames as they travel (tests and the fuzz target build them).
 std::string MakeGameMsgFrame(std::uint32_t type, std::uint8_t sendSeq, const std::string& data);

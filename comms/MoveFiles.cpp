@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "comms/Comms.h"
 #include "comms/GameMessages.h"
 #include "comms/MessageLayer.h"
 #include "display/AppMessages.h"
@@ -26,6 +27,7 @@ std::string BaseName(const std::string& path) { return std::filesystem::path(pat
 void DropSendFile() {
   if (gMoveFiles.SendMoveFile != HFILE_ERROR) platform::DiscardFile(gMoveFiles.SendMoveFile);
   gMoveFiles.SendMoveFile = HFILE_ERROR;
+  gMoveFiles.SendOpen = 0;
 }
 
 bool WriteAll(const std::string& bytes) {
@@ -33,18 +35,45 @@ bool WriteAll(const std::string& bytes) {
   return n == bytes.size();
 }
 
+
+bool NextField(std::uint8_t* v) {
+  const std::string& bytes = gMoveFiles.Recv.Bytes;
+  const auto width = static_cast<std::size_t>(MoveFieldWidth(gMoveFiles.Recv.Format));
+  if (width == 0 || gMoveFiles.RecvPos > bytes.size() || bytes.size() - gMoveFiles.RecvPos < width) return false;
+  bool hexError = false;  // a bad digit counts as 0: the check judged the file by its checksum
+  *v = DecodeMoveField(bytes.data() + gMoveFiles.RecvPos, gMoveFiles.Recv.Format, &hexError);
+  gMoveFiles.RecvPos += width;
+  return true;
+}
+
 }  // namespace
 
-std::string SendMoveFileName() {
-  return MoveFileName(GameId, TurnNumber, OtherSide, SendMoveFileStep);
+// The calls of the game's names.
+bool ReplayStopped() { return CurrentComms().ReplayStopped(); }
+void StopReplay(int code) { CurrentComms().StopReplay(code); }
+void ResumeReplay() { CurrentComms().ResumeReplay(); }
+void SetReplayInterval(int milliseconds) { CurrentComms().SetReplayInterval(milliseconds); }
+bool CanReplayNext() { return CurrentComms().CanReplayNext(); }
+bool ReadNextMoveRecord() { return CurrentComms().ReadNextMoveRecord(); }
+bool OpenReceiveMoveFile(const char* path) { return CurrentComms().OpenReceiveMoveFile(path); }
+bool CreateSendMoveFile() { return CurrentComms().CreateSendMoveFile(); }
+void CloseReceiveMoveFile() { CurrentComms().CloseReceiveMoveFile(); }
+bool CloseSendMoveFile(bool complete) { return CurrentComms().CloseSendMoveFile(complete); }
+
+namespace msglayer {
+
+std::string MakeSendMoveFileName() { return MoveFileName(GameId, TurnNumber, OtherSide, SendMoveFileStep); }
+
+std::string MakeRecvMoveFileName() {
+  return MoveFileName(GameId, PBEMPerforming && RecvMoveFileStep == 2 ? 0 : TurnNumber, LocalSide, RecvMoveFileStep);
 }
 
 bool CreateSendMoveFile() {
   DropSendFile();
   gMoveFiles.SendFailed = 0;
-  gMoveFiles.SendMoveFileName = SendMoveFileName();
+  std::snprintf(SendMoveFileName, sizeof SendMoveFileName, "%s", MakeSendMoveFileName().c_str());
   gMoveFiles.SendFormat = MoveFileFormat == MoveFileHex ? MoveFileHex : MoveFileBinary;
-  gMoveFiles.SendMoveFile = _lcreat(gMoveFiles.SendMoveFileName.c_str(), 0);
+  gMoveFiles.SendMoveFile = _lcreat(SendMoveFileName, 0);
   if (gMoveFiles.SendMoveFile == HFILE_ERROR) {
     Box("Could not create move file", "Create File");
     return false;
@@ -63,9 +92,12 @@ bool CreateSendMoveFile() {
     return false;
   }
   gMoveFiles.MoveChecksum = 0;
+  gMoveFiles.SendOpen = 1;
   if (const HMENU bar = FrameWn ? FrameWn->GetMenu() : 0) EnableMenuItem(bar, CM_SENDMSG, MF_BYCOMMAND | MF_ENABLED);
   return true;
 }
+
+}  // namespace msglayer
 
 bool WriteMoveRecord(std::uint16_t type, std::uint16_t length, const void* data) {
   if (gMoveFiles.SendFailed) return false;
@@ -98,6 +130,8 @@ bool WriteMoveRecord(std::uint16_t type, std::uint16_t length, const void* data)
   return true;
 }
 
+namespace msglayer {
+
 bool CloseSendMoveFile(bool complete) {
   if (gMoveFiles.SendFailed) {
     if (!complete) gMoveFiles.SendFailed = 0;
@@ -116,6 +150,7 @@ bool CloseSendMoveFile(bool complete) {
   const bool written = WriteAll(end);
   const HFILE file = gMoveFiles.SendMoveFile;
   gMoveFiles.SendMoveFile = HFILE_ERROR;
+  gMoveFiles.SendOpen = 0;
   if (!written) {
     platform::DiscardFile(file);
     Box("Error closing move file", "File Close");
@@ -130,8 +165,9 @@ bool CloseSendMoveFile(bool complete) {
   return true;
 }
 
-bool OpenReceiveMoveFile(const std::string& path) {
+bool OpenReceiveMoveFile(const char* picked) {
   CloseReceiveMoveFile();
+  const std::string path = picked ? picked : MakeRecvMoveFileName();
   gMoveFiles.RecvMoveFileName = path;
   const std::string caption = BaseName(path);
   std::string bytes;
@@ -170,35 +206,22 @@ bool OpenReceiveMoveFile(const std::string& path) {
   }
   gMoveFiles.ReplayTimerId = static_cast<std::uint16_t>(timer);
   gMoveFiles.ReplayHeld = 0;
-  gMoveFiles.RecvOpen = true;
+  gMoveFiles.ReceiveOpen = 1;
   return true;
 }
 
 bool CanReplayNext() {
-  return GetMsgHandlerWindow() != 0 && PlayMode == ModePBEM && !gMsgLayer.MsgAvail.load(std::memory_order_acquire) &&
+  return GetMsgHandlerWindow() != 0 && PlayMode == ModePBEM && !gMessageLayer.MsgAvail.load(std::memory_order_acquire) &&
          !gMoveFiles.ReplayHeld && !SuspendFlag;
 }
 
-namespace {
-
-bool NextField(std::uint8_t* v) {
-  const std::string& bytes = gMoveFiles.Recv.Bytes;
-  const auto width = static_cast<std::size_t>(MoveFieldWidth(gMoveFiles.Recv.Format));
-  if (width == 0 || gMoveFiles.RecvPos > bytes.size() || bytes.size() - gMoveFiles.RecvPos < width) return false;
-  bool hexError = false;  // a bad digit counts as 0: the check judged the file by its checksum
-  *v = DecodeMoveField(bytes.data() + gMoveFiles.RecvPos, gMoveFiles.Recv.Format, &hexError);
-  gMoveFiles.RecvPos += width;
-  return true;
-}
-
-}  // namespace
 
 bool ReadNextMoveRecord() {
-  if (!gMoveFiles.RecvOpen) {
+  if (!gMoveFiles.ReceiveOpen) {
     Box("Receive move file not open", "PBEM Error");
     return false;
   }
-  if (gMsgLayer.MsgAvail.load(std::memory_order_acquire)) return true;
+  if (gMessageLayer.MsgAvail.load(std::memory_order_acquire)) return true;
   std::uint8_t type = 0, length = 0;
   if (!NextField(&type)) return false;
   if (type == MoveEndMark) {
@@ -211,18 +234,20 @@ bool ReadNextMoveRecord() {
     if (!NextField(&data[i])) return false;
   ++gMoveFiles.RecvRecord;
   if (type != MsgChat) {
-    FillSlot(gMsgLayer, type, length, data);
+    FillSlot(gMessageLayer, type, length, data);
     return true;
   }
   std::string text(reinterpret_cast<const char*>(data), length);
   text = text.c_str();  // up to a NUL inside, as the chat window shows it
   text += "\r\n";
-  if (gMsgLayer.Events) gMsgLayer.Events->PostChatText(text);
+  if (gMessageLayer.Events) gMessageLayer.Events->PostChatText(text);
   return true;
 }
 
+}  // namespace msglayer
+
 bool ReadMoveFileBytes(std::uint8_t* buffer, std::size_t capacity, int count) {
-  if (!gMoveFiles.RecvOpen) {
+  if (!gMoveFiles.ReceiveOpen) {
     Box("Receive move file not open", "PBEM Error");
     return false;
   }
@@ -233,16 +258,22 @@ bool ReadMoveFileBytes(std::uint8_t* buffer, std::size_t capacity, int count) {
   return true;
 }
 
+namespace msglayer {
+
 void CloseReceiveMoveFile() {
-  if (gMoveFiles.RecvOpen && !gMoveFiles.ReplayHeld) StopReplay();
+  if (gMoveFiles.ReceiveOpen && !gMoveFiles.ReplayHeld) StopReplay(0);
   if (gMoveFiles.ReplayTimerId && MainWn && MainWn->HWindow) MainWn->KillTimer(IDT_REPLAY);
   gMoveFiles.ReplayTimerId = 0;
-  gMoveFiles.RecvOpen = false;
+  gMoveFiles.ReceiveOpen = 0;
   gMoveFiles.Recv = {};
   gMoveFiles.RecvPos = 0;
 }
 
+}  // namespace msglayer
+
 int ReplayedRecordNumber() { return gMoveFiles.RecvRecord; }
+
+namespace msglayer {
 
 bool ReplayStopped() { return gMoveFiles.ReplayHeld != 0; }
 
@@ -255,7 +286,7 @@ void ResumeReplay() { gMoveFiles.ReplayHeld = 0; }
 
 void SetReplayInterval(int milliseconds) {
   gMoveFiles.ReplayInterval = milliseconds;
-  if (!gMoveFiles.RecvOpen || !MainWn || !MainWn->HWindow) return;
+  if (!gMoveFiles.ReceiveOpen || !MainWn || !MainWn->HWindow) return;
   if (gMoveFiles.ReplayTimerId) MainWn->KillTimer(IDT_REPLAY);
   gMoveFiles.ReplayTimerId = static_cast<std::uint16_t>(MainWn->SetTimer(IDT_REPLAY, static_cast<UINT>(milliseconds)));
   if (!gMoveFiles.ReplayTimerId) {
@@ -263,3 +294,5 @@ void SetReplayInterval(int milliseconds) {
     CloseReceiveMoveFile();
   }
 }
+
+}  // namespace msglayer

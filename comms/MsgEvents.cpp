@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "comms/Comms.h"
 #include "comms/MoveFiles.h"
 #include "display/AppMessages.h"
 #include "display/MainWindow.h"
@@ -37,7 +38,7 @@ void QuitWithCode(int code) {
 
 void SetMsgMainWindow(HWND main) {
   MainHWnd = main;
-  gMsgLayer.Events = main ? &WindowMsgEvents() : nullptr;
+  gMessageLayer.Events = main ? &WindowMsgEvents() : nullptr;
 }
 
 LPARAM TextBlock(const std::string& text) {
@@ -91,27 +92,27 @@ void OnCommsFailure(LPARAM block) {
   QuitWithCode(1);
 }
 
-void RejectGameMsg(std::uint16_t type, const char* reason) {
-  // Taken out first: the bad message must not be seen twice.
-  if (gMsgLayer.MsgAvail.load(std::memory_order_acquire) && gMsgLayer.MsgSlotType == type) {
-    std::uint8_t scrap[MaxGameMsgSize];
-    GetMsg(nullptr, nullptr, scrap, sizeof scrap);
-  }
+void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
+  // Taken out first: the bad message must not be seen twice, and the next one must get through.
+  TakeSlotMsg(nullptr, nullptr, nullptr, 0);
+  ShowBadMsgLine(tag, type);
+  char reason[96];
+  std::snprintf(reason, sizeof reason, "%s, %d bytes", tag ? tag : "", length);
   char text[400];
   if (PlayMode == ModePBEM) {
     const int record = ReplayedRecordNumber();
     const std::string file = gMoveFiles.RecvMoveFileName;
     CloseReceiveMoveFile();
     std::snprintf(text, sizeof text, "Move file '%s', record %d: message %d is not valid (%s).", file.c_str(), record,
-                  type, reason ? reason : "");
+                  type, reason);
     DebugPrint(text);
     DebugPrint("\r\n");
+    Quitting = 1;
     MessageBox(MainHWnd.load(), text, "PBEM Mode", MB_OK | MB_ICONSTOP);
-    QuitWithCode(11);
+    ::PostQuitMessage(11);
     return;
   }
-  std::snprintf(text, sizeof text, "Message %d from the other copy is not valid (%s).\nQuit the game?", type,
-                reason ? reason : "");
+  std::snprintf(text, sizeof text, "Message %d from the other copy is not valid (%s).\nQuit the game?", type, reason);
   DebugPrint(text);
   DebugPrint("\r\n");
   if (PlayMode != ModeInteractive) return;

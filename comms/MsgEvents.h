@@ -29,4 +29,4 @@ void OnCommsFailure(LPARAM block);
 // A message from the other copy whose values fail, taken out of the slot: Interactive asks whether to
 // quit (the bad message gone, the game waits for a valid one); PBEM stops the replay, names the file
 // and the record and ends the program with exit code 11.
-void RejectGameMsg(std::uint16_t type, const char* reason);
+void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length);

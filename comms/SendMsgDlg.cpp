@@ -27,22 +27,22 @@ void QuitGameWithCode(int code) {
 TSendMsgDlg::TSendMsgDlg(TWindow* parent) : TDialog(parent, "DELAYDLG") {
   Outer = Innermost;
   Innermost = this;
-  Depth = ++gMsgLayer.AckWaitDepth;
+  Depth = ++gMessageLayer.AckWaitDepth;
 }
 
 TSendMsgDlg::~TSendMsgDlg() {
   if (Innermost == this) Innermost = Outer;
-  --gMsgLayer.AckWaitDepth;
+  --gMessageLayer.AckWaitDepth;
 }
 
 void TSendMsgDlg::SetupWindow() {
   TDialog::SetupWindow();
   ShowWindow(SW_HIDE);
   EnableWindow(false);
-  AckWaitStart(gMsgLayer, Wait);
+  AckWaitStart(gMessageLayer, Wait);
   TimerOn = SetTimer(IDT_ACKWAIT, 100) != 0;
   // An answer that came before the wait began.
-  if (AckWaitDone(gMsgLayer, Wait.Target)) EndDialog(Acked);
+  if (AckWaitDone(gMessageLayer, Wait.Target)) EndDialog(Acked);
 }
 
 void TSendMsgDlg::CleanupWindow() {
@@ -53,8 +53,8 @@ void TSendMsgDlg::CleanupWindow() {
 
 void TSendMsgDlg::EvTimer(UINT timerId) {
   if (timerId != IDT_ACKWAIT || Ended) return;
-  if (Depth != gMsgLayer.AckWaitDepth) return;  // a wait inside this one runs
-  switch (AckWaitTick(gMsgLayer, Wait)) {
+  if (Depth != gMessageLayer.AckWaitDepth) return;  // a wait inside this one runs
+  switch (AckWaitTick(gMessageLayer, Wait)) {
     case AckWaitStep::Waiting: return;
     case AckWaitStep::Acked: EndDialog(Acked); return;
     case AckWaitStep::Failed: EndDialog(Failed); return;
@@ -67,7 +67,7 @@ void TSendMsgDlg::EvTimer(UINT timerId) {
 }
 
 void TSendMsgDlg::Wake() {
-  if (!Ended && HWindow && AckWaitDone(gMsgLayer, Wait.Target)) EndDialog(Acked);
+  if (!Ended && HWindow && AckWaitDone(gMessageLayer, Wait.Target)) EndDialog(Acked);
 }
 
 void WakeAckWait() {
@@ -75,7 +75,7 @@ void WakeAckWait() {
 }
 
 bool InWaitForAckProc() {
-  TMsgEndpoint& ep = gMsgLayer;
+  TMsgEndpoint& ep = gMessageLayer;
   if (!ep.WaitingForAck.load(std::memory_order_acquire)) return true;
   if (!ep.RemotePresent()) return false;
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));

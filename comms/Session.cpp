@@ -1,11 +1,9 @@
 #include "comms/Session.h"
 
-#include "comms/MsgEvents.h"
+#include "comms/Comms.h"
 
-void StopDirectPlay() {}
-void ShowDPlayDebugWindow(TWindow*) {}
-void ShowChatDialog(TWindow*) {}
-void AddChatText(void* block) {
-  // Until the chat window exists the text only goes to the debug text.
-  DebugPrint(TakeTextBlock(static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(block))).c_str());
-}
+bool StartDirectPlay() { return CurrentComms().StartDirectPlay(); }
+void StopDirectPlay() { CurrentComms().StopDirectPlay(); }
+void ShowDPlayDebugWindow(TWindow* parent) { CurrentComms().ShowDPlayDebugWindow(parent); }
+void ShowChatDialog(TWindow* parent) { CurrentComms().ShowChatDialog(parent); }
+void AddChatText(void* block) { CurrentComms().AddChatText(block); }

@@ -23,13 +23,15 @@ void TWaitForPlrToJoinDlg::CmCancel() {
 }
 
 void TWaitForPlrToJoinDlg::EvTimer(UINT timerId) {
-  if (timerId != IDT_JOINWAIT || !gMsgLayer.RemotePresent()) return;
+  if (timerId != IDT_JOINWAIT || !gMessageLayer.RemotePresent()) return;
   KillTimer(IDT_JOINWAIT);
   TimerOn = 0;
   EndDialog(1);
 }
 
+namespace msglayer {
 bool WaitForPlayerToJoin(TWindow* parent) {
-  if (gMsgLayer.RemotePresent()) return true;
+  if (gMessageLayer.RemotePresent()) return true;
   return TWaitForPlrToJoinDlg(parent).Execute() == 1;
 }
+}  // namespace msglayer

@@ -1,5 +1,6 @@
 #include "display/DisplayHost.h"
 
+#include "comms/Comms.h"
 #include "comms/MessageLayer.h"
 #include "display/Delay.h"
 #include "display/DispArea.h"
@@ -61,12 +62,16 @@ int TDisplayHost::AuditBox(const char* text, const char* caption) {
 void TDisplayHost::FocusMsgHandlerWindow() {
   if (const HWND w = GetMsgHandlerWindow()) ::SetFocus(w);
 }
-void TDisplayHost::RequestQuit(int exitCode) { ::PostQuitMessage(exitCode); }
+void TDisplayHost::RequestQuit(int exitCode) {
+  // Quitting first: a WM_NEXTPHASE already queued must start nothing.
+  Quitting = 1;
+  ::PostQuitMessage(exitCode);
+}
 bool TDisplayHost::SendMsg(std::uint16_t type, std::uint16_t length, const void* data) {
-  return MsgLayerSend(type, length, data);
+  return CurrentComms().SendMsg(type, length, data);
 }
 bool TDisplayHost::SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
-  return MsgLayerSendAndWait(type, length, data);
+  return CurrentComms().SendMsgAndWait(type, length, data);
 }
 bool TDisplayHost::OpenSaveGameFile() { return false; }
 

@@ -49,7 +49,7 @@ TEST_P(Receiver, DecidesEachFrameOnce) {
   const ReceiveCase& c = GetParam();
   EndpointPair p;
   p.B.RecvSeq = c.recvSeq;
-  p.B.MsgHandlerWnd = c.receiver;
+  p.B.MsgHandlerWindow = c.receiver;
   p.B.SuspendFlag = c.suspended;
   if (c.slotFull) {
     p.B.MsgSlotType = 99;
@@ -155,12 +155,12 @@ TEST(Sender, ResendsEveryTwoSecondsAndGivesUpAtTen) {
 
 TEST(Sender, RefusedMessageGoesOutAgainWhenTheWaitStarts) {
   EndpointPair p;
-  p.B.MsgHandlerWnd = 0;  // between two phases
+  p.B.MsgHandlerWindow = 0;  // between two phases
   ASSERT_EQ(SendOnLink(p.A, 12, 4, "abcd"), SendResult::Sent);
   p.Deliver();
   EXPECT_EQ(p.A.NakReceived.load(), 1);
   EXPECT_EQ(p.EventsA.Last(), "nak");
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   TAckWait w;
   AckWaitStart(p.A, w);
   EXPECT_EQ(p.A.ComStats[StatResends].load(), 1u);
@@ -172,7 +172,7 @@ TEST(Sender, RefusedMessageGoesOutAgainWhenTheWaitStarts) {
 TEST(Sender, AnswerThatComesInsideTheSendIsNotLost) {
   EndpointPair p;
   p.AtoB.AnswerInside = p.BtoA.AnswerInside = true;
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   ASSERT_EQ(SendOnLink(p.A, 12, 4, "abcd"), SendResult::Sent);
   EXPECT_EQ(p.A.WaitingForAck.load(), 0) << "acknowledged while going out";
   EXPECT_EQ(p.A.ComStats[StatAckRx].load(), 1u);
@@ -184,7 +184,7 @@ TEST(Sender, AnswerThatComesInsideTheSendIsNotLost) {
 
 TEST(Sender, FailedSendKeepsItsNumberForTheNext) {
   EndpointPair p;
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   p.AtoB.SendWorks = false;
   EXPECT_EQ(SendOnLink(p.A, 12, 4, "abcd"), SendResult::NotSent);
   EXPECT_EQ(p.A.WaitingForAck.load(), 0) << "nothing in flight";
@@ -207,7 +207,7 @@ TEST(Sender, SecondMessageWaitsForTheFirst) {
 // once and in order, across the wrap of the numbers.
 TEST(Exchange, LossyLinkDeliversEachMessageOnceInOrder) {
   EndpointPair p;
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   std::uint32_t rng = 12345;
   auto chance = [&](int inN) {
     rng = rng * 1103515245u + 12345u;
@@ -255,13 +255,13 @@ TEST(Exchange, LossyLinkDeliversEachMessageOnceInOrder) {
 
 TEST(Slot, WindowThatRegistersIsToldOfAMessageLeftByTheOneBefore) {
   EndpointPair p;
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   const std::string f = Frame(0);
   ReceiveFrame(p.B, reinterpret_cast<const std::uint8_t*>(f.data()), f.size());
   EXPECT_EQ(p.EventsB.Last(), "gamemsg 7 12 4");
   // Window 7 went before it took the message: its WM_GAMEMSG was dropped with it.
-  p.B.MsgHandlerWnd = 0;
-  p.B.MsgHandlerWnd = 8;
+  p.B.MsgHandlerWindow = 0;
+  p.B.MsgHandlerWindow = 8;
   AnnounceSlot(p.B);
   EXPECT_EQ(p.EventsB.Last(), "gamemsg 8 12 4");
   AnnounceSlot(p.B);
@@ -272,16 +272,17 @@ TEST(Slot, WindowThatRegistersIsToldOfAMessageLeftByTheOneBefore) {
   EXPECT_EQ(p.EventsB.Log.size(), 2u) << "nothing left to tell";
 }
 
-TEST(Slot, MessageLongerThanTheBufferIsTakenOutAndRefused) {
+TEST(Slot, MessageLongerThanTheBufferFillsOnlyTheBuffer) {
   EndpointPair p;
-  p.B.MsgHandlerWnd = 7;
+  p.B.MsgHandlerWindow = 7;
   const std::string f = Frame(0, std::string(42, 'm'));
   ReceiveFrame(p.B, reinterpret_cast<const std::uint8_t*>(f.data()), f.size());
-  std::uint8_t buf[8] = {};
-  std::uint16_t len = 99;
-  EXPECT_FALSE(TakeFromSlot(p.B, nullptr, &len, buf, sizeof buf));
-  EXPECT_EQ(len, 0);
-  EXPECT_EQ(buf[0], 0) << "nothing written past the buffer";
+  std::uint8_t buf[10] = {};
+  std::uint16_t len = 0;
+  EXPECT_TRUE(TakeFromSlot(p.B, nullptr, &len, buf, 8));
+  EXPECT_EQ(len, 42) << "the receiver sees the length and refuses the message";
+  EXPECT_EQ(buf[7], 'm');
+  EXPECT_EQ(buf[8], 0) << "nothing written past the buffer";
   EXPECT_EQ(p.B.MsgAvail.load(), 0);
 }
 
