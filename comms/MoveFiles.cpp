@@ -7,6 +7,7 @@
 #include "comms/Comms.h"
 #include "comms/GameMessages.h"
 #include "comms/MessageLayer.h"
+#include "comms/MsgEvents.h"
 #include "display/AppMessages.h"
 #include "display/MainFrame.h"
 #include "display/MainWindow.h"
@@ -19,7 +20,7 @@
 namespace {
 
 int Box(const char* text, const char* caption) {
-  return MessageBox(MainWn ? MainWn->HWindow : 0, text, caption, MB_OK);
+  return MainWindowBox(text, caption, MB_OK);
 }
 
 std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }

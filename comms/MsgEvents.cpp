@@ -36,6 +36,11 @@ void QuitWithCode(int code) {
 
 }  // namespace
 
+int MainWindowBox(const char* text, const char* caption, UINT type) {
+  if (MainWn && MainWn->HWindow) return MainWn->MessageBox(text, caption, type);
+  return ::MessageBox(0, text, caption, type);
+}
+
 void SetMsgMainWindow(HWND main) {
   MainHWnd = main;
   gMessageLayer.Events = main ? &WindowMsgEvents() : nullptr;
@@ -88,7 +93,7 @@ void OnCommsFailure(LPARAM block) {
   if (Quitting) return;
   DebugPrint(text.c_str());
   DebugPrint("\r\n");
-  MessageBox(MainHWnd.load(), text.c_str(), "Com Error", MB_OK | MB_ICONSTOP);
+  MainWindowBox(text.c_str(), "Com Error", MB_OK | MB_ICONSTOP);
   QuitWithCode(1);
 }
 
@@ -108,7 +113,7 @@ void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
     DebugPrint(text);
     DebugPrint("\r\n");
     Quitting = 1;
-    MessageBox(MainHWnd.load(), text, "PBEM Mode", MB_OK | MB_ICONSTOP);
+    MainWindowBox(text, "PBEM Mode", MB_OK | MB_ICONSTOP);
     ::PostQuitMessage(11);
     return;
   }
@@ -116,5 +121,5 @@ void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
   DebugPrint(text);
   DebugPrint("\r\n");
   if (PlayMode != ModeInteractive) return;
-  if (MessageBox(MainHWnd.load(), text, "Com Error", MB_YESNO | MB_ICONQUESTION) == IDYES) QuitWithCode(1);
+  if (MainWindowBox(text, "Com Error", MB_YESNO | MB_ICONQUESTION) == IDYES) QuitWithCode(1);
 }

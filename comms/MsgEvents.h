@@ -22,6 +22,9 @@ TWindowMsgEvents& WindowMsgEvents();
 LPARAM TextBlock(const std::string& text);
 std::string TakeTextBlock(LPARAM block);
 
+// A box owned by the main window (any window's boxes when there is none), on the window thread.
+int MainWindowBox(const char* text, const char* caption, UINT type);
+
 // The main window's answers to the receive side's posts.
 void OnCommsReport(LPARAM block);
 void OnCommsFailure(LPARAM block);

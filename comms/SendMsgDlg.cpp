@@ -1,5 +1,7 @@
 #include "comms/SendMsgDlg.h"
 
+#include "comms/MsgEvents.h"
+
 #include "comms/Session.h"
 #include "display/AppMessages.h"
 #include "display/MainWindow.h"
@@ -14,7 +16,7 @@ namespace {
 TSendMsgDlg* Innermost = nullptr;
 
 int MainBox(const char* text, const char* caption, UINT type) {
-  return MessageBox(MainWn ? MainWn->HWindow : 0, text, caption, type);
+  return MainWindowBox(text, caption, type);
 }
 
 void QuitGameWithCode(int code) {
