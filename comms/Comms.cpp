@@ -16,6 +16,8 @@ namespace {
 // Interactive play finds no other player, so its sends fail and its waits end.
 class BuiltIn final : public Comms {
  public:
+  // PBEM plays through the move files; live play waits for the session.
+  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire || playMode == ModePBEM; }
   bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
     return msglayer::SendMsg(type, length, data);
   }

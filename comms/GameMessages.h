@@ -8,34 +8,7 @@
 constexpr std::uint16_t MsgChat = 0;
 constexpr std::uint16_t MsgAck = 1;
 constexpr std::uint16_t MsgNak = 2;
-constexpr std::uint16_t MsgWeatherRoll = 13;
-constexpr std::uint16_t MsgOldScenData = 15;
-constexpr std::uint16_t MsgScenData = 16;
-constexpr std::uint16_t MsgGameSaved = 18;
-constexpr std::uint16_t MsgUnitPlaced = 20;
-constexpr std::uint16_t MsgAdjustedUnits = 21;
-constexpr std::uint16_t MsgSetup = 22;
-constexpr std::uint16_t MsgDeployDone = 23;
-constexpr std::uint16_t MsgHQActivated = 25;
-constexpr std::uint16_t MsgHQActDone = 26;
-constexpr std::uint16_t MsgMoveDone = 27;
-constexpr std::uint16_t MsgMobDone = 28;
-constexpr std::uint16_t MsgBattle = 30;
-constexpr std::uint16_t MsgAirStrikeResult = 31;
-constexpr std::uint16_t MsgRepulse = 32;
-constexpr std::uint16_t MsgStepLoss = 33;
-constexpr std::uint16_t MsgUnitFire = 34;
-constexpr std::uint16_t MsgDieRolls = 35;
-constexpr std::uint16_t MsgAirStrikeMark = 36;
-constexpr std::uint16_t MsgCombatDone = 37;
-constexpr std::uint16_t MsgAugment = 40;
-constexpr std::uint16_t MsgCadreBuilt = 41;
-constexpr std::uint16_t MsgReinforcement = 42;
-constexpr std::uint16_t MsgProdDone = 43;
-constexpr std::uint16_t MsgSupplyResult = 45;
-constexpr std::uint16_t MsgUndoMove = 50;
-constexpr std::uint16_t MsgUndoHQAct = 51;
-// MsgPursuitFire (11) and MsgUnitMove (12) are declared with their codecs in model/MoveMessages.h.
+// The game actions' types are declared beside their codecs (model/MoveMessages.h, the phases).
 
 // Sizes on the session: an 8-byte header in front of at most 504 data bytes; a move-file record's
 // length is one byte.

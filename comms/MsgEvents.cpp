@@ -9,6 +9,7 @@
 #include "display/AppMessages.h"
 #include "display/MainWindow.h"
 #include "model/ModelState.h"
+#include "phases/Sequencer.h"
 #include "platform/sys/GlobalMemory.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
@@ -29,10 +30,6 @@ void PostText(UINT msg, const std::string& text) {
   if (!platform::PostMessageWithBlock(main, msg, 0, block, FreeBlock)) FreeBlock(block);
 }
 
-void QuitWithCode(int code) {
-  Quitting = 1;
-  ::PostQuitMessage(code);
-}
 
 }  // namespace
 
@@ -94,7 +91,7 @@ void OnCommsFailure(LPARAM block) {
   DebugPrint(text.c_str());
   DebugPrint("\r\n");
   MainWindowBox(text.c_str(), "Com Error", MB_OK | MB_ICONSTOP);
-  QuitWithCode(1);
+  QuitGame();
 }
 
 void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
@@ -121,5 +118,5 @@ void RejectGameMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
   DebugPrint(text);
   DebugPrint("\r\n");
   if (PlayMode != ModeInteractive) return;
-  if (MainWindowBox(text, "Com Error", MB_YESNO | MB_ICONQUESTION) == IDYES) QuitWithCode(1);
+  if (MainWindowBox(text, "Com Error", MB_YESNO | MB_ICONQUESTION) == IDYES) QuitGame();
 }

@@ -6,6 +6,7 @@
 #include "display/AppMessages.h"
 #include "display/MainWindow.h"
 #include "model/GameHost.h"
+#include "phases/Sequencer.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
@@ -17,11 +18,6 @@ TSendMsgDlg* Innermost = nullptr;
 
 int MainBox(const char* text, const char* caption, UINT type) {
   return MainWindowBox(text, caption, type);
-}
-
-void QuitGameWithCode(int code) {
-  Quitting = 1;
-  ::PostQuitMessage(code);
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ bool InWaitForAckProc() {
     if (result == TSendMsgDlg::OpponentLeft) {
       if (MainBox("Your opponent has left the game.\nQuit the game?", "Remote Game", MB_YESNO | MB_ICONQUESTION) ==
           IDYES)
-        QuitGameWithCode(1);
+        QuitGame();
       return false;
     }
     ShowDPlayDebugWindow(MainWn);
@@ -105,6 +101,6 @@ bool InWaitForAckProc() {
     if (MainBox("Communications failure\nRetry?", "Com Error", MB_YESNO) != IDYES) break;
     SetCursor(LoadCursor(0, IDC_WAIT));
   }
-  QuitGameWithCode(1);
+  QuitGame();
   return false;
 }

@@ -43,7 +43,7 @@ std::string Build(std::uint8_t format, const std::vector<Rec>& recs, const TMove
 std::vector<Rec> Sample() {
   std::string setup(240, '\0');
   for (int i = 0; i < 240; ++i) setup[i] = static_cast<char>(i * 7);
-  return {{30, std::string(16, '\x10')}, {35, "\x03"}, {MsgSetup, setup}, {MsgChat, "Your move, comrade."}};
+  return {{30, std::string(16, '\x10')}, {35, "\x03"}, {22, setup}, {MsgChat, "Your move, comrade."}};
 }
 
 TEST(MoveFileFormat, BinaryAndHexHoldTheSameValues) {
@@ -75,7 +75,7 @@ TEST(MoveFileFormat, BinaryAndHexHoldTheSameValues) {
 TEST(MoveFileFormat, ChecksumSitsInItsSlotOfTheTrailer) {
   const std::string data = "\x01\x02\xFF";  // sum 0x02 modulo 256
   for (std::uint8_t slot : {0, 9}) {
-    const std::string f = Build(MoveFileBinary, {{MsgUnitPlaced, data + "\x00"}}, Header(slot));
+    const std::string f = Build(MoveFileBinary, {{20, data + "\x00"}}, Header(slot));
     const std::string trailer = f.substr(f.size() - MoveTrailerFields);
     EXPECT_EQ(static_cast<std::uint8_t>(trailer[slot]), 0x02) << int(slot);
     EXPECT_EQ(static_cast<std::uint8_t>(f[f.size() - MoveTrailerFields - 1]), MoveEndMark);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Move file corrupted: record 1 holds message 3 of 16 bytes, which no copy sends"},
         BadCase{"Acknowledgement", Poke(Good, 1 + 9, 1),
                 "Move file corrupted: record 1 holds message 1 of 16 bytes, which no copy sends"},
-        BadCase{"RecordOfTheWrongLength", Build(1, {{MsgMoveDone, "abc"}}),
+        BadCase{"RecordOfTheWrongLength", Build(1, {{27, "abc"}}),
                 "Move file corrupted: record 1 holds message 27 of 3 bytes, which no copy sends"},
         BadCase{"ChatTooLong", Build(1, {{MsgChat, std::string(80, 'c')}}),
                 "Move file corrupted: record 1 holds message 0 of 80 bytes, which no copy sends"}),
@@ -167,7 +167,7 @@ TEST(MoveFileFormat, ChangedRecordTypeOfTheSameKindPassesAsTypesAreNotSummed) {
 
 TEST(MoveFileFormat, BadHexDigitInARecordCountsAsZero) {
   // "0G" reads as 0x00: the file is judged by its checksum, which the writer made with a 0 there.
-  std::string f = Build(MoveFileHex, {{MsgUnitPlaced, std::string("\x00\x01\x02\x03", 4)}});
+  std::string f = Build(MoveFileHex, {{20, std::string("\x00\x01\x02\x03", 4)}});
   f[1 + 18 + 4 + 1] = 'G';
   TCheckedMoveFile got;
   EXPECT_TRUE(CheckMoveFile(f, Expect, &got).Ok());

@@ -84,10 +84,10 @@ const std::string SetupData = [] {
 // What a move writes: a battle, its dice (one byte), a chat line, a set-up.
 void WriteSampleMove() {
   ASSERT_TRUE(CreateSendMoveFile());
-  ASSERT_TRUE(SendMsg(MsgBattle, 16, std::string(16, 'B').data()));
-  ASSERT_TRUE(SendMsg(MsgDieRolls, 1, "\x05"));
+  ASSERT_TRUE(SendMsg(30, 16, std::string(16, 'B').data()));
+  ASSERT_TRUE(SendMsg(35, 1, "\x05"));
   ASSERT_TRUE(WriteMoveRecord(MsgChat, 19, "Your move, comrade."));
-  ASSERT_TRUE(SendMsgAndWait(MsgSetup, 240, SetupData.data()));
+  ASSERT_TRUE(SendMsgAndWait(22, 240, SetupData.data()));
   ASSERT_TRUE(CloseSendMoveFile(true));
 }
 
@@ -109,7 +109,7 @@ TEST_F(MoveFiles, WrittenMoveReplaysRecordByRecordInBothFormats) {
     // The combat replay reads the dice record straight from the file: type, length, data.
     std::uint8_t dice[3] = {};
     EXPECT_TRUE(Drive().Get([&dice] { return ReadMoveFileBytes(dice, sizeof dice, 3); }));
-    EXPECT_EQ(dice[0], MsgDieRolls);
+    EXPECT_EQ(dice[0], 35);
     EXPECT_EQ(dice[1], 1);
     EXPECT_EQ(dice[2], 5);
     Drive().Advance(2500);
@@ -130,7 +130,7 @@ TEST_F(MoveFiles, ReplayWaitsWhileTheSlotIsFullHeldOrSuspended) {
   Drive().Call([] {
     MoveFileFormat = MoveFileBinary;
     ASSERT_TRUE(CreateSendMoveFile());
-    for (char c : std::string("abc")) SendMsg(MsgUnitPlaced, 4, std::string(4, c).data());
+    for (char c : std::string("abc")) SendMsg(20, 4, std::string(4, c).data());
     ASSERT_TRUE(CloseSendMoveFile(true));
     ASSERT_TRUE(OpenReceiveMoveFile(nullptr));
     Taker->Taking = false;
@@ -183,7 +183,7 @@ std::string MakeFile(void (*change)(TMoveFileHeader&), std::string tail = "") {
   h.ChecksumSlot = 2;
   if (change) change(h);
   std::uint8_t sum = 0;
-  std::string f = EncodeMoveFileStart(MoveFileBinary, h) + EncodeMoveRecord(MoveFileBinary, MsgUnitPlaced, 4,
+  std::string f = EncodeMoveFileStart(MoveFileBinary, h) + EncodeMoveRecord(MoveFileBinary, 20, 4,
                                                                               reinterpret_cast<const std::uint8_t*>("abcd"), &sum);
   const std::uint8_t random[MoveTrailerFields] = {};
   f += EncodeMoveFileEnd(MoveFileBinary, random, h.ChecksumSlot, sum);
@@ -239,7 +239,7 @@ TEST_F(MoveFiles, FailedWriteSticksAndKeepsTheLastGoodFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   });
   int ok = 0;
-  for (int i = 0; i < 6; ++i) ok += Drive().Get([] { return SendMsg(MsgUnitPlaced, 4, "abcd"); }) ? 1 : 0;
+  for (int i = 0; i < 6; ++i) ok += Drive().Get([] { return SendMsg(20, 4, "abcd"); }) ? 1 : 0;
   EXPECT_EQ(ok, 3) << "19 bytes of header, 12 a record: the fourth does not fit";
   EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"File Write: Error writing move file"})) << "said once";
   EXPECT_FALSE(Drive().Get([] { return CloseSendMoveFile(true); })) << "the move is not complete";
@@ -250,7 +250,7 @@ TEST_F(MoveFiles, FailedWriteSticksAndKeepsTheLastGoodFile) {
   EXPECT_EQ(mgtest::ReadFile("KQZ07104.mov"), "the last good move");
   EXPECT_FALSE(mgtest::Exists("KQZ07104.mov.tmp"));
   // The next move starts clean.
-  EXPECT_TRUE(Drive().Get([] { return CreateSendMoveFile() && SendMsg(MsgUnitPlaced, 4, "abcd"); }));
+  EXPECT_TRUE(Drive().Get([] { return CreateSendMoveFile() && SendMsg(20, 4, "abcd"); }));
 }
 
 TEST_F(MoveFiles, RecordOverItsLengthFieldIsRefusedNotCut) {
@@ -258,8 +258,8 @@ TEST_F(MoveFiles, RecordOverItsLengthFieldIsRefusedNotCut) {
   Drive().Call([] {
     ASSERT_TRUE(CreateSendMoveFile());
     const std::string big(256, 'x');
-    EXPECT_FALSE(SendMsg(MsgAdjustedUnits, 256, big.data()));
-    EXPECT_FALSE(SendMsg(MsgUnitPlaced, 4, "abcd"));
+    EXPECT_FALSE(SendMsg(21, 256, big.data()));
+    EXPECT_FALSE(SendMsg(20, 4, "abcd"));
     EXPECT_FALSE(CloseSendMoveFile(true));
   });
   EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"File Write: Message 21 of 256 bytes cannot go into a move file"}));
@@ -270,7 +270,7 @@ TEST_F(MoveFiles, UnfinishedMoveIsDroppedAtTheEnd) {
   mgtest::WriteFile("KQZ07104.mov", "the last good move");
   Drive().Call([] {
     ASSERT_TRUE(CreateSendMoveFile());
-    SendMsg(MsgUnitPlaced, 4, "abcd");
+    SendMsg(20, 4, "abcd");
     EXPECT_TRUE(CloseSendMoveFile(false));
   });
   EXPECT_EQ(mgtest::ReadFile("KQZ07104.mov"), "the last good move");
@@ -279,7 +279,7 @@ TEST_F(MoveFiles, UnfinishedMoveIsDroppedAtTheEnd) {
 
 TEST_F(MoveFiles, BoxesOfTheWriterAndTheReplay) {
   Drive().Call([] {
-    WriteMoveRecord(MsgUnitPlaced, 4, "abcd");
+    WriteMoveRecord(20, 4, "abcd");
     ReadNextMoveRecord();
     std::uint8_t b[2];
     ReadMoveFileBytes(b, sizeof b, 2);
@@ -305,7 +305,7 @@ TEST_F(MoveFiles, DiceReadPastTheFileOrTheBufferFail) {
 TEST_F(MoveFiles, ReplaySpeedChangesTheTick) {
   Drive().Call([] {
     ASSERT_TRUE(CreateSendMoveFile());
-    for (char c : std::string("ab")) SendMsg(MsgUnitPlaced, 4, std::string(4, c).data());
+    for (char c : std::string("ab")) SendMsg(20, 4, std::string(4, c).data());
     ASSERT_TRUE(CloseSendMoveFile(true));
     ASSERT_TRUE(OpenReceiveMoveFile(nullptr));
     SetReplayInterval(500);
@@ -319,14 +319,14 @@ TEST_F(MoveFiles, ReplaySpeedChangesTheTick) {
 TEST_F(MoveFiles, BadMessageStopsTheReplayAndEndsTheRun) {
   Drive().Call([] {
     ASSERT_TRUE(CreateSendMoveFile());
-    SendMsg(MsgUnitPlaced, 4, "abcd");
-    SendMsg(MsgUnitPlaced, 4, "efgh");
+    SendMsg(20, 4, "abcd");
+    SendMsg(20, 4, "efgh");
     ASSERT_TRUE(CloseSendMoveFile(true));
     ASSERT_TRUE(OpenReceiveMoveFile(nullptr));
     Taker->Taking = false;
   });
   Drive().Advance(2500);
-  Drive().Call([] { RejectMsg("TInitDeplPhase", MsgUnitPlaced, 4); });
+  Drive().Call([] { RejectMsg("TInitDeplPhase", 20, 4); });
   Drive().RunUntil([] { return false; }, 10);
   ASSERT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), 11);
