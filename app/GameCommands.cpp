@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "comms/MoveFiles.h"
+#include "display/MainFrame.h"
+#include "display/MainWindow.h"
 #include "model/ModelState.h"
 #include "model/StateDigest.h"
 #include "platform/drive/Driver.h"
@@ -50,6 +52,10 @@ void AddGameLineCommands() {
     if (w.size() != 2 || !Number(w[0], 1, 24L * 3600 * 1000, &ms) || !Number(w[1], 0, 32, &step))
       return "error usage: waitstep <ms> <step>";
     return platform::WaitInRealTime(d, [step] { return GameStep == step; }, ms) ? "ok" : "error timeout";
+  });
+  platform::AddLineCommand("frame", [](platform::Driver& d, const std::string&) -> std::string {
+    const HWND h = d.Get([] { return FrameWn ? FrameWn->HWindow : HWND{0}; });
+    return h ? "ok " + std::to_string(h) : "none";
   });
   platform::AddLineCommand("movefile", [](platform::Driver& d, const std::string&) -> std::string {
     const std::string name = d.Get([] { return std::string(SendMoveFileName); });

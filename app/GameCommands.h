@@ -6,5 +6,6 @@
 //   step                    ok <game step>
 //   waitstep <ms> <step>    ok | error timeout                    until the sequencer reaches the step
 //   movefile                ok <name> | none                      the outgoing move file of this run
+//   frame                   ok <hwnd> | none                      the main frame, whose menu "menu" takes
 
 void AddGameLineCommands();
