@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/MessageLayer.h"
 #include "comms/MoveFiles.h"
 #include "display/MainFrame.h"
 #include "display/MainWindow.h"
@@ -52,6 +53,13 @@ void AddGameLineCommands() {
     if (w.size() != 2 || !Number(w[0], 1, 24L * 3600 * 1000, &ms) || !Number(w[1], 0, 32, &step))
       return "error usage: waitstep <ms> <step>";
     return platform::WaitInRealTime(d, [step] { return GameStep == step; }, ms) ? "ok" : "error timeout";
+  });
+  platform::AddLineCommand("frames", [](platform::Driver& d, const std::string&) -> std::string {
+    return d.Get([] {
+      TMsgLink* link = gMessageLayer.Link;
+      return "ok " + std::to_string(link ? link->FramesSent() : 0) + " " +
+             std::to_string(link ? link->FramesReceived() : 0);
+    });
   });
   platform::AddLineCommand("frame", [](platform::Driver& d, const std::string&) -> std::string {
     const HWND h = d.Get([] { return FrameWn ? FrameWn->HWindow : HWND{0}; });

@@ -6,6 +6,7 @@
 //   step                    ok <game step>
 //   waitstep <ms> <step>    ok | error timeout                    until the sequencer reaches the step
 //   movefile                ok <name> | none                      the outgoing move file of this run
+//   frames                  ok <sent> <received>                  the live link's frames (0 0 without one)
 //   frame                   ok <hwnd> | none                      the main frame, whose menu "menu" takes
 
 void AddGameLineCommands();

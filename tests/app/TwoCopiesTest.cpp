@@ -77,6 +77,17 @@ TEST(TwoCopies, BothOpenTheSameGameAndAgree) {
   EXPECT_EQ(ivan.Wait(), 0);
 }
 
+TEST(TwoCopies, ClocksMoveTogetherWhenNothingIsInTransit) {
+  Copy ivan(MG_PROGRAM, "Ivan", 3), hans(MG_PROGRAM, "Hans", 3);
+  mgtest::AskBoth(ivan, "waitwin 20000 MossGrove", hans, "waitwin 20000 MossGrove");
+  EXPECT_EQ(ivan.Ask("frames"), "ok 0 0") << "no link, nothing sent";
+  const auto [a0, b0] = mgtest::AskBoth(ivan, "now", hans, "now");
+  EXPECT_TRUE(mgtest::AdvanceTogether(ivan, hans, 1050));
+  const auto [a1, b1] = mgtest::AskBoth(ivan, "now", hans, "now");
+  EXPECT_EQ(std::stoll(Value(a1)) - std::stoll(Value(a0)), 1050);
+  EXPECT_EQ(std::stoll(Value(b1)) - std::stoll(Value(b0)), 1050);
+}
+
 TEST(TwoCopies, CopyThatDoesNotAnswerInTimeIsKilled) {
   Copy ivan(MG_PROGRAM, "Ivan", 1);
   ASSERT_EQ(ivan.Ask("waitwin 20000 MossGrove").substr(0, 3), "ok ");
