@@ -102,6 +102,20 @@ TEST_F(TwoCopyStart, ANetworkGameExchangesItsScenarioFirst) {
   Drive().RunUntilIdle(1000);
   EXPECT_EQ(factory.Made, std::vector<std::string>{"InitDepl"});
   EXPECT_NE(Drive().Get([] { return std::string(TitleMsg1); }), "Exchanging scenario data...") << "cleared with the window";
+  // Both copies save after deployment and wait for each other.
+  Drive().Call([] {
+    SaveFileName = "live.mg";
+    mgtest::EndPhase();
+  });
+  Drive().RunUntilIdle(1000);
+  EXPECT_TRUE(Drive().Get([] { return dynamic_cast<TSaveGameWn*>(PhaseWin) != nullptr; }));
+  EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgScenData, MsgGameSaved}));
+  EXPECT_TRUE(fs::exists("live.mg"));
+  SaveScreen("phases", "save-waiting");
+  Drive().Call([] { mgtest::DeliverGameMsg(MsgGameSaved, {0, 0}); });
+  Drive().RunUntilIdle(1000);
+  EXPECT_EQ(factory.Made.size(), 2u) << "the turn begins";
+  EXPECT_EQ(comms.SentTypes().at(2), 13) << "the Soviet copy sends the weather roll";
 }
 
 TEST_F(TwoCopyStart, AFailedConnectionOrJoinComesBackToTheDialog) {
