@@ -6,7 +6,10 @@
 
 #include "display/MainWindow.h"
 #include "model/ModelState.h"
+#include "display/TitleBarState.h"
+#include "display/VictoryWin.h"
 #include "phases/PhaseWindow.h"
+#include "phases/PlaceholderPhase.h"
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "tests/game/display/support/AppFixture.h"
@@ -47,6 +50,8 @@ class SolitaireTurn : public mgtest::AppFixture {
 TEST_F(SolitaireTurn, DeploysBothSidesThenPlaysTurnsThroughThePlaceholders) {
   // Step 0 goes on into step 2 in the same call: no exchange in Solitaire; the first deployer is Soviet.
   EXPECT_EQ(factory.Made, (std::vector<std::string>{"InitDepl"}));
+  SaveScreen("phases", "placeholder");
+  EXPECT_EQ(Drive().Get([] { return std::string(TitleMsg1); }), NotInThisBuild);
   EXPECT_EQ(Drive().Get([] { return LocalSide; }), SideSoviet);
   EXPECT_EQ(Drive().Get([] { return GameStep; }), GameStepInitSave);
   // The first save asks for a name; Cancel skips it.
@@ -84,6 +89,28 @@ TEST_F(SolitaireTurn, DeploysBothSidesThenPlaysTurnsThroughThePlaceholders) {
   EXPECT_EQ(seen[5].half, 1);
   EXPECT_TRUE(std::filesystem::exists("turns.mg")) << "saved at the end of each player-turn";
   EXPECT_TRUE(mgtest::Boxes.Texts.empty()) << mgtest::Boxes.Texts.front();
+}
+
+// The end of a one-season scenario: the final standings, then "Scenario is complete" and the game
+// goes on with the next turn.
+TEST_F(SolitaireTurn, AScenarioEndShowsTheFinalStandings) {
+  Drive().Call([] {
+    Campaign = 0;
+    CurDate = TGameDate{1941, 10, 2};
+    GameStep = GameStepTurnEnd;
+    Quitting = 1;
+    PhaseWin->Destroy();
+    platform::DeleteWindowObject(PhaseWin);
+    Quitting = 0;
+    NextGamePhase(MainWn);
+  });
+  Drive().RunUntil([&] { return factory.Made.size() > 1; }, 10000);
+  EXPECT_EQ(Drive().Get([] { return int(VictoryWnOpen); }), 1);
+  const HWND done = platform::FindBox(Drive());
+  ASSERT_NE(done, 0u);
+  EXPECT_EQ(platform::BoxText(Drive(), done), "Scenario is complete\n\nYou may continue to the next\nscenario or quit the game.");
+  SaveScreen("phases", "final-victory");
+  EXPECT_EQ(Drive().Get([] { return int(CurDate.Month); }), 11) << "on into the next turn";
 }
 
 }  // namespace
