@@ -113,4 +113,52 @@ TEST_F(SolitaireTurn, AScenarioEndShowsTheFinalStandings) {
   EXPECT_EQ(Drive().Get([] { return int(CurDate.Month); }), 11) << "on into the next turn";
 }
 
+// The campaign through placeholders to its first season end (the second half of November 1941), saving
+// at the end of every player-turn; then saves taken on the way resume at the steps they hold.
+TEST_F(SolitaireTurn, TheCampaignReachesItsSeasonEndAndItsSavesResume) {
+  Drive().Call([] { SaveFileName = "campaign.mg"; });
+  std::string kept;
+  bool seasonEnd = false;
+  for (int i = 0; i < 400 && !seasonEnd; ++i) {
+    ASSERT_TRUE(EndAndNext()) << i;
+    seasonEnd = Drive().Get([] { return VictoryWnOpen == 1; });
+    // The save of the first player-turn's end holds the second player-turn's HQ activation.
+    if (kept.empty() && factory.Made.back() == "HQAct" && Drive().Get([] { return PlayerTurnsDone == 1; })) {
+      kept = "kept.mg";
+      std::filesystem::copy_file("campaign.mg", kept);
+    }
+  }
+  ASSERT_TRUE(seasonEnd) << "reached the final standings";
+  EXPECT_EQ(Drive().Get([] { return int(CurDate.Month); }), 11) << "the campaign goes on past November";
+  EXPECT_EQ(Drive().Get([] { return int(Campaign); }), 1);
+  ASSERT_FALSE(kept.empty());
+  SaveScreen("phases", "campaign-season-end");
+  // A fresh run resumes the first kept save: the game goes on at the step it holds.
+  mgtest::Boxes.Answers = {IDYES};
+  Command(CM_EXIT);
+  Drive().RunUntil([] { return false; }, 2000);
+  ASSERT_TRUE(Drive().Finished());
+  ResetModelState();
+  ResetPlatform(1280, 1024);
+  platform::ResourceScript rs;
+  platform::ScriptError error;
+  ASSERT_TRUE(platform::LoadResourceScript(mgtest::DataDir() / "mossgrove.rc", &rs, &error));
+  platform::InstallResourceScript(std::move(rs));
+  gMainWindow = {};
+  gPhase = {};
+  mgtest::Boxes = {};
+  factory.Made.clear();
+  StartApp(true);
+  ASSERT_TRUE(ChooseStartupOptions({102}));
+  const HWND open = platform::FindBox(Drive(), "Open");
+  ASSERT_NE(open, 0u);
+  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(open, 1152), kept));
+  ASSERT_TRUE(platform::PressButton(Drive(), open, "OK"));
+  Drive().RunUntilIdle(1000);
+  ASSERT_FALSE(factory.Made.empty());
+  EXPECT_EQ(factory.Made.front(), "HQAct") << "the second player-turn's HQ activation";
+  EXPECT_EQ(Drive().Get([] { return std::filesystem::path(SaveFileName).filename().string(); }), kept);
+  EXPECT_EQ(Drive().Get([] { return int(PhasingSide); }), SideSoviet);
+}
+
 }  // namespace
