@@ -248,4 +248,23 @@ TEST_F(TwoCopyStart, AFirstPBEMMoveEndsWithTheFileToSend) {
   EXPECT_EQ(Drive().Get([] { return int(RecvMoveFileStep); }), 2);
 }
 
+// The same move whose save the player declines after the warning: no note to send the file, code 0.
+TEST_F(TwoCopyStart, ADeclinedSaveEndsTheMoveWithCodeZero) {
+  Start();
+  ASSERT_TRUE(ChooseStartupOptions({104, 116, 106}));
+  const HWND name = platform::FindBox(Drive());
+  ASSERT_TRUE(platform::PressButton(Drive(), name, "OK"));
+  Drive().RunUntilIdle(1000);
+  Drive().Call([] { mgtest::EndPhase(); });
+  Drive().RunUntilIdle(1000);
+  const HWND save = platform::FindBox(Drive(), "Enter Save Game Filename");
+  ASSERT_NE(save, 0u);
+  mgtest::Boxes.Answers = {IDNO};
+  ASSERT_TRUE(platform::PressButton(Drive(), save, "Cancel"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  ASSERT_FALSE(mgtest::Boxes.Texts.empty());
+  EXPECT_EQ(mgtest::Boxes.Texts.back(), "WARNING!: Move will have to be\nredone if not saved.\nSave game?");
+}
+
 }  // namespace
