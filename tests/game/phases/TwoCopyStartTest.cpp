@@ -10,7 +10,9 @@
 #include "display/MainWindow.h"
 #include "display/TitleBarState.h"
 #include "model/ModelState.h"
+#include "model/SaveGame.h"
 #include "phases/MoveFileName.h"
+#include "platform/sys/FileIo.h"
 #include "phases/SavePhase.h"
 #include "phases/ScenExchange.h"
 #include "phases/Sequencer.h"
@@ -265,6 +267,83 @@ TEST_F(TwoCopyStart, ADeclinedSaveEndsTheMoveWithCodeZero) {
   EXPECT_EQ(Drive().ExitCode(), 0);
   ASSERT_FALSE(mgtest::Boxes.Texts.empty());
   EXPECT_EQ(mgtest::Boxes.Texts.back(), "WARNING!: Move will have to be\nredone if not saved.\nSave game?");
+}
+
+// PBEM run 2: the second deployer (German) reads the first deployer's kind 1, checks its record and
+// takes its player's name, deploys, produces, and as the first player of the turn performs it at once,
+// all into its kind 2 file, then saves and ends.
+TEST_F(TwoCopyStart, PBEMRunTwoTheSecondDeployerPlaysOnIntoItsTurn) {
+  fs::create_directories("mail");
+  std::ofstream("mail/KLM00101.mov") << "x";
+  Start();
+  ASSERT_TRUE(ChooseStartupOptions({104, 108, 107}, "Boris"));
+  ASSERT_TRUE(PickFile("Open", (fs::current_path() / "mail" / "KLM00101.mov").string()));
+  Drive().RunUntilIdle(1000);
+  ASSERT_TRUE(Drive().Get([] { return dynamic_cast<TScenExWn*>(PhaseWin) != nullptr; }));
+  EXPECT_TRUE(comms.Sent.empty()) << "the replaying copy sends no record";
+  Drive().Call([] { mgtest::DeliverGameMsg(16, {34, 0, 10, 5, 255, 0, 4, 'A', 'n', 'n', 'a', 0}); });
+  Drive().RunUntilIdle(1000);
+  EXPECT_EQ(Drive().Get([] { return std::string(OpponentName); }), "Anna");
+  for (int i = 0; i < 3; ++i) {
+    Drive().Call([] { mgtest::EndPhase(); });
+    Drive().RunUntilIdle(1000);
+  }
+  // No HQ activated (the placeholder activates none): no movement or mobilization.
+  EXPECT_EQ(factory.Made, (std::vector<std::string>{"InitDepl", "Prod 1", "HQAct", "Combat 1 1"}));
+  EXPECT_EQ(Drive().Get([] { return int(PBEMPerforming); }), 1);
+  EXPECT_EQ(Drive().Get([] { return int(RecvMoveFileStep); }), 4) << "it reads the combat results next";
+  int creates = 0;
+  for (const std::string& c : comms.Calls) creates += c.rfind("CreateSendMoveFile", 0) == 0;
+  EXPECT_EQ(creates, 1) << "one file for the whole run";
+  Drive().Call([] { mgtest::EndPhase(); });
+  Drive().RunUntilIdle(1000);
+  const HWND save = platform::FindBox(Drive(), "Enter Save Game Filename");
+  ASSERT_NE(save, 0u);
+  EXPECT_EQ(platform::ReadControl(Drive(), Drive().FindChild(save, 1152)).Text, "KLM-Anna.mg");
+  ASSERT_TRUE(platform::PressButton(Drive(), save, "OK"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_EQ(mgtest::Boxes.Texts.back().rfind("End of Move: You have completed your move.", 0), 0u);
+}
+
+// PBEM run 3: the first deployer resumed with the second's kind 2 replays its deployment and
+// production, and replays its player-turn that follows in the same file, writing kind 4.
+TEST_F(TwoCopyStart, PBEMRunThreeTheFirstDeployerReplaysTheSecondsRun) {
+  ASSERT_EQ(mgtest::SetUpRealGame(1941, SeasonSummer, false), "");
+  PlayMode = ModePBEM;
+  LocalSide = SideSoviet;
+  OtherSide = SideGerman;
+  GameStep = GameStepSendMoveFile;
+  RecvMoveFileStep = PBEM_SECONDSETUP;
+  PBEMPerforming = 1;
+  TurnNumber = 1;
+  CurDate = TGameDate{1941, 5, 2};
+  std::strcpy(GameId, "KLM");
+  std::strcpy(OpponentName, "Boris");
+  SaveFileHandle = _lcreat("KLM-Boris.mg", 0);
+  ASSERT_TRUE(WriteSaveGame());
+  ResetModelState();
+  Start();
+  ASSERT_TRUE(ChooseStartupOptions({102}));
+  ASSERT_TRUE(PickFile("Open", "KLM-Boris.mg"));
+  // The resume message of a PBEM game waits for its OK.
+  const HWND msg = platform::FindBox(Drive());
+  ASSERT_NE(msg, 0u);
+  EXPECT_EQ(platform::BoxText(Drive(), msg),
+            "You are resuming a PBEM game against\nBoris.  The date is Jun II 1941.\n\nYou are about to replay your\n"
+            "opponent's deployment.");
+  ASSERT_TRUE(platform::PressButton(Drive(), msg, "OK"));
+  Drive().RunUntilIdle(1000);
+  EXPECT_TRUE(Called("OpenReceiveMoveFile (made)"));
+  for (int i = 0; i < 3; ++i) {
+    Drive().Call([] { mgtest::EndPhase(); });
+    Drive().RunUntilIdle(1000);
+  }
+  EXPECT_EQ(factory.Made, (std::vector<std::string>{"InitDepl", "Prod 2", "HQAct", "Combat 2 1"}));
+  EXPECT_TRUE(Called("SetReplayInterval 500"));
+  EXPECT_TRUE(Called("CreateSendMoveFile 4"));
+  EXPECT_EQ(Drive().Get([] { return int(PBEMPerforming); }), 0);
+  EXPECT_EQ(Drive().Get([] { return int(PhasingSide); }), SideGerman);
 }
 
 }  // namespace
