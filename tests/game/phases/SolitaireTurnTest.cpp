@@ -6,6 +6,8 @@
 
 #include "display/MainWindow.h"
 #include "model/ModelState.h"
+#include "model/HexEntry.h"
+#include "model/Weather.h"
 #include "display/TitleBarState.h"
 #include "display/VictoryWin.h"
 #include "phases/PhaseWindow.h"
@@ -90,6 +92,69 @@ TEST_F(SolitaireTurn, DeploysBothSidesThenPlaysTurnsThroughThePlaceholders) {
   EXPECT_TRUE(std::filesystem::exists("turns.mg")) << "saved at the end of each player-turn";
   EXPECT_TRUE(mgtest::Boxes.Texts.empty()) << mgtest::Boxes.Texts.front();
 }
+
+// Both player-turns of a turn from HQ activation, by weather and blitz: who goes first, which windows
+// come (no HQ of the side on the map: no HQ activation; none activated: no movement), the blitz phases
+// of a side whose HQ blitzes.
+struct TurnRow {
+  const char* name;
+  std::uint32_t weather;
+  int blitzSide;  // -1 none
+  bool noGermanHQ;
+  std::vector<std::string> windows;
+  std::vector<int> phasing;
+};
+void PrintTo(const TurnRow& r, std::ostream* os) { *os << r.name; }
+class WholeTurns : public SolitaireTurn, public ::testing::WithParamInterface<TurnRow> {};
+
+TEST_P(WholeTurns, PlayBothPlayerTurns) {
+  static TurnRow row;
+  row = GetParam();
+  Drive().Call([this] {
+    SaveFileName = "turn.mg";
+    Weather = row.weather;
+    CurDate = TGameDate{1941, 6, 2};
+    TurnFirstSide = GetFirstPlayer();
+    PlayerTurnsDone = 0;
+    GameStep = GameStepHQActivation;
+    if (row.noGermanHQ)
+      for (int i = SideInfo[SideGerman].FirstHQ; i <= SideInfo[SideGerman].LastHQ; ++i)
+        if (Units[SideGerman][i].Status == StatusOnMap) {
+          RUFHex(&Units[SideGerman][i]);
+          Units[SideGerman][i].Status = StatusReinforcement;
+        }
+    if (row.blitzSide >= 0) {
+      TUnitRec& hq = Units[row.blitzSide][SideInfo[row.blitzSide].FirstHQ];
+      hq.HQBlitz = 1;
+      hq.Steps = 2;
+    }
+    Quitting = 1;
+    PhaseWin->Destroy();
+    platform::DeleteWindowObject(PhaseWin);
+    Quitting = 0;
+    factory.Made.clear();
+    NextGamePhase(MainWn);
+  });
+  Drive().RunUntil([&] { return !factory.Made.empty(); }, 10000);
+  std::vector<int> phasing = {Drive().Get([] { return int(PhasingSide); })};
+  while (factory.Made.size() < row.windows.size()) {
+    ASSERT_TRUE(EndAndNext()) << factory.Made.size();
+    phasing.push_back(Drive().Get([] { return int(PhasingSide); }));
+  }
+  EXPECT_EQ(factory.Made, row.windows);
+  EXPECT_EQ(phasing, row.phasing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WholeTurns,
+    ::testing::Values(
+        TurnRow{"DryGermanFirst", WeatherDry, -1, false, {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1"}, {1, 1, 0, 0}},
+        TurnRow{"SnowSovietFirst", WeatherSnow, -1, false, {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1"}, {0, 0, 1, 1}},
+        TurnRow{"GermanWithoutAnHQ", WeatherDry, -1, true, {"Combat 0 1", "HQAct", "Combat 0 1"}, {1, 0, 0}},
+        TurnRow{"SovietBlitz", WeatherDry, SideSoviet, false,
+                {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1", "MV blitz", "HQMob blitz", "Combat 0 blitz 3"},
+                {1, 1, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The end of a one-season scenario: the final standings, then "Scenario is complete" and the game
 // goes on with the next turn.
