@@ -96,18 +96,18 @@ TEST_F(SavePhase, APBEMPlayerIsWarnedBeforeTheMoveGoesUnsaved) {
 }
 
 TEST_F(SavePhase, AFileThatCannotBeMadeIsAskedAbout) {
-  fs::create_directory("taken.mg");  // a folder where the file would go
+  fs::create_directory("blocked.mg.tmp");  // where the file would be written first
   static bool result = true;
-  mgtest::Boxes.Answers = {IDCANCEL};
+  mgtest::Boxes.Answers = {IDRETRY, IDCANCEL};
   Drive().Call([] { result = OpenSaveGameFile(MainWn); });
-  const HWND save = platform::FindBox(Drive(), "Enter Save Game Filename");
-  ASSERT_NE(save, 0u);
-  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(save, 1152), "taken.mg"));
-  ASSERT_TRUE(platform::PressButton(Drive(), save, "OK"));
-  // The dialog itself may ask about the folder first; the game's box comes after.
-  for (HWND again; (again = platform::FindBox(Drive(), "Enter Save Game Filename")) != 0;)
-    if (!platform::PressButton(Drive(), again, "Cancel")) break;
+  for (int i = 0; i < 2; ++i) {
+    const HWND save = platform::FindBox(Drive(), "Enter Save Game Filename");
+    ASSERT_NE(save, 0u) << i;
+    ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(save, 1152), "blocked.mg"));
+    ASSERT_TRUE(platform::PressButton(Drive(), save, "OK"));
+  }
   EXPECT_FALSE(result);
+  EXPECT_EQ(Boxes(), "File Error: Could not open file|File Error: Could not open file") << "Retry, then Cancel";
   EXPECT_EQ(Drive().Get([] { return SaveFileName; }), "");
 }
 
