@@ -39,7 +39,9 @@ class BuiltIn final : public Comms {
     return wasOpen;
   }
   void CloseReceiveMoveFile() override { gMoveFiles.ReceiveOpen = 0; }
-  bool CanReplayNext() override { return gMoveFiles.ReceiveOpen && !gMoveFiles.ReplayHeld && !SuspendFlag && !MsgInSlot(); }
+  bool CanReplayNext() override {
+    return gMoveFiles.ReceiveOpen && !gMoveFiles.ReplayHeld && !SuspendFlag && !MsgInSlot();
+  }
   bool ReadNextMoveRecord() override { return gMoveFiles.ReceiveOpen != 0; }
   void SetReplayInterval(int milliseconds) override { gMoveFiles.ReplayInterval = milliseconds; }
   bool ReplayStopped() override { return gMoveFiles.ReplayHeld != 0; }
@@ -70,9 +72,13 @@ Comms* SetComms(Comms* comms) {
   return old;
 }
 
-Comms& CurrentComms() { return gComms ? *gComms : BuiltInComms(); }
+Comms& CurrentComms() {
+  return gComms ? *gComms : BuiltInComms();
+}
 
-void ReportEmptySlot() { FatalError("GameComX", 100, gMessageLayer.MsgSlotType); }
+void ReportEmptySlot() {
+  FatalError("GameComX", 100, gMessageLayer.MsgSlotType);
+}
 
 void ShowBadMsgLine(const char* tag, std::uint16_t type) {
   char text[96];

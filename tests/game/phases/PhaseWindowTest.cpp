@@ -88,7 +88,9 @@ struct EndRow {
   int how;  // 0 WM_ENDPHASE, 1 button 801
 };
 
-void PrintTo(const EndRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const EndRow& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class PhaseEnds : public PhaseWindowTest, public ::testing::WithParamInterface<EndRow> {};
 

@@ -90,8 +90,9 @@ TEST_F(SavePhase, APBEMPlayerIsWarnedBeforeTheMoveGoesUnsaved) {
     ASSERT_TRUE(platform::PressButton(Drive(), save, "Cancel"));
   }
   EXPECT_FALSE(result);
-  EXPECT_EQ(Boxes(), "WARNING!: Move will have to be\nredone if not saved.\nSave game?|"
-                     "WARNING!: Move will have to be\nredone if not saved.\nSave game?");
+  EXPECT_EQ(Boxes(),
+            "WARNING!: Move will have to be\nredone if not saved.\nSave game?|"
+            "WARNING!: Move will have to be\nredone if not saved.\nSave game?");
   EXPECT_EQ(Drive().Get([] { return SaveFileName; }), "");
 }
 
@@ -120,7 +121,8 @@ TEST_F(SavePhase, TheCopiesWaitForEachOthersSave) {
   Open();
   Drive().Settle();
   EXPECT_EQ(comms.SentTypes(), std::vector<int>{MsgGameSaved});
-  EXPECT_EQ(Drive().Get([] { return std::string(TitleMsg1) + "/" + TitleMsg2; }), "Waiting for other side/to save game");
+  EXPECT_EQ(Drive().Get([] { return std::string(TitleMsg1) + "/" + TitleMsg2; }),
+            "Waiting for other side/to save game");
   EXPECT_FALSE(HandedOver());
   // "End Phase" cannot end the wait.
   Drive().Call([] { mgtest::EndPhase(); });
@@ -191,9 +193,10 @@ TEST_F(SavePhase, AFailedWriteKeepsTheLastGoodSave) {
   Drive().RunUntil([] { return Quitting == 1; }, 5000);
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(ReadAll("keep.mg"), good);
-  EXPECT_EQ(Boxes(), "File Error: Error saving file|File Error: Error saving file|"
-                     "End of Move: The game could not be saved.\n\nDo not send move file \"QRS05103.mov\":\n"
-                     "play this move again.");
+  EXPECT_EQ(Boxes(),
+            "File Error: Error saving file|File Error: Error saving file|"
+            "End of Move: The game could not be saved.\n\nDo not send move file \"QRS05103.mov\":\n"
+            "play this move again.");
   Drive().RunUntil([] { return false; }, 2000);
   ASSERT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), ExitUnfinishedMove);

@@ -110,7 +110,9 @@ struct CheckRow {
   int mismatch;
   const char* opponent;
 };
-void PrintTo(const CheckRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const CheckRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class ScenExchangeChecks : public ScenExchange, public ::testing::WithParamInterface<CheckRow> {};
 
 TEST_P(ScenExchangeChecks, ChecksTheOtherCopysRecord) {
@@ -155,10 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "MossGrove: Resumed phase mismatch!\nGame must be restarted", 1, ""},
         CheckRow{"OlderVersion", ModeInteractive, 0, 16, Record(33, 1, 10, 5, 255, 0, "Anna"),
                  "Compatibility Check: Your opponent has an incompatible\nversion of the program.", 1, ""},
-        CheckRow{"OldRecord", ModeInteractive, 0, 15, {1, 2, 3},
-                 "Compatibility Check: Your opponent has an incompatible\nversion of the program.", 1, ""},
-        CheckRow{"UnreadableRecord", ModeInteractive, 0, 16, {34, 1, 10, 5, 255, 0, 200, 'A', 0},
-                 "Compatibility Check: Your opponent has an incompatible\nversion of the program.", 1, ""}),
+        CheckRow{"OldRecord",
+                 ModeInteractive,
+                 0,
+                 15,
+                 {1, 2, 3},
+                 "Compatibility Check: Your opponent has an incompatible\nversion of the program.",
+                 1,
+                 ""},
+        CheckRow{"UnreadableRecord",
+                 ModeInteractive,
+                 0,
+                 16,
+                 {34, 1, 10, 5, 255, 0, 200, 'A', 0},
+                 "Compatibility Check: Your opponent has an incompatible\nversion of the program.",
+                 1,
+                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The other record arrives inside the own SendMsgAndWait: the window still closes after both.
@@ -197,7 +211,9 @@ struct WeatherRow {
   const char* call;  // the reject path's record, or ""
   const char* error;
 };
-void PrintTo(const WeatherRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const WeatherRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class WeatherWindow : public ScenExchange, public ::testing::WithParamInterface<WeatherRow> {};
 
 TEST_P(WeatherWindow, TakesTheRoll) {
@@ -212,8 +228,10 @@ TEST_P(WeatherWindow, TakesTheRoll) {
   Drive().Settle();
   EXPECT_EQ(Closed(), row.closes);
   EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); })) << "taken out whatever it held";
-  if (row.closes) EXPECT_EQ(Drive().Get([] { return WeatherRoll; }), row.payload[0]);
-  else EXPECT_EQ(Drive().Get([] { return WeatherRoll; }), 0u);
+  if (row.closes)
+    EXPECT_EQ(Drive().Get([] { return WeatherRoll; }), row.payload[0]);
+  else
+    EXPECT_EQ(Drive().Get([] { return WeatherRoll; }), 0u);
   bool rejected = false;
   for (const std::string& c : comms.Calls) rejected |= c == row.call;
   EXPECT_EQ(rejected, row.call[0] != 0) << row.call;
@@ -222,12 +240,12 @@ TEST_P(WeatherWindow, TakesTheRoll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WeatherWindow,
-    ::testing::Values(WeatherRow{"Roll7", 13, {7, 0}, true, "", ""},
-                      WeatherRow{"Roll12", 13, {12, 0}, true, "", ""},
-                      WeatherRow{"Roll13", 13, {13, 0}, false, "Reject GetWeather 13 2", "GetWeather : Bad Msg = 13"},
-                      WeatherRow{"Roll1", 13, {1, 0}, false, "Reject GetWeather 13 2", "GetWeather : Bad Msg = 13"},
-                      WeatherRow{"LongMessage", 13, {7, 0, 9, 9}, false, "Reject GetWeather 13 4", "GetWeather : Bad Msg = 13"},
-                      WeatherRow{"OtherType", 27, {0, 0}, false, "", "GetWeather : Bad Msg = 27"}),
+    ::testing::Values(
+        WeatherRow{"Roll7", 13, {7, 0}, true, "", ""}, WeatherRow{"Roll12", 13, {12, 0}, true, "", ""},
+        WeatherRow{"Roll13", 13, {13, 0}, false, "Reject GetWeather 13 2", "GetWeather : Bad Msg = 13"},
+        WeatherRow{"Roll1", 13, {1, 0}, false, "Reject GetWeather 13 2", "GetWeather : Bad Msg = 13"},
+        WeatherRow{"LongMessage", 13, {7, 0, 9, 9}, false, "Reject GetWeather 13 4", "GetWeather : Bad Msg = 13"},
+        WeatherRow{"OtherType", 27, {0, 0}, false, "", "GetWeather : Bad Msg = 27"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "display/MainWindow.h"
-#include "model/ModelState.h"
-#include "model/HexEntry.h"
-#include "model/Weather.h"
 #include "display/TitleBarState.h"
 #include "display/VictoryWin.h"
+#include "model/HexEntry.h"
+#include "model/ModelState.h"
+#include "model/Weather.h"
 #include "phases/PhaseWindow.h"
 #include "phases/PlaceholderPhase.h"
 #include "phases/SavePhase.h"
@@ -33,10 +33,11 @@ class SolitaireTurn : public mgtest::AppFixture {
   bool NextWindow(std::size_t before) {
     Drive().RunUntil([&] { return factory.Made.size() > before || Quitting; }, 60 * 1000);
     if (factory.Made.size() > before) return true;
-    ADD_FAILURE() << "no window after step " << Drive().Get([] { return GameStep; }) << "; boxes: "
-                  << (mgtest::Boxes.Texts.empty() ? "none" : mgtest::Boxes.Texts.back())
-                  << (platform::FindBox(Drive()) ? "; a dialog is open" : "") << " quitting " << int(Drive().Get([] { return Quitting; }))
-                  << " phasewin " << Drive().Get([] { return PhaseWin != nullptr; }) << " receiver "
+    ADD_FAILURE() << "no window after step " << Drive().Get([] { return GameStep; })
+                  << "; boxes: " << (mgtest::Boxes.Texts.empty() ? "none" : mgtest::Boxes.Texts.back())
+                  << (platform::FindBox(Drive()) ? "; a dialog is open" : "") << " quitting "
+                  << int(Drive().Get([] { return Quitting; })) << " phasewin "
+                  << Drive().Get([] { return PhaseWin != nullptr; }) << " receiver "
                   << Drive().Get([] { return GetMsgHandlerWindow(); });
     return false;
   }
@@ -81,8 +82,8 @@ TEST_F(SolitaireTurn, DeploysBothSidesThenPlaysTurnsThroughThePlaceholders) {
                     Drive().Get([] { return int(CurDate.Half); })});
   }
   const int first = seen[0].phasing;
-  const std::vector<std::string> windows = {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1", "Prod 0",
-                                            "Prod 0", "HQAct", "Combat 0 1", "HQAct"};
+  const std::vector<std::string> windows = {"HQAct",  "Combat 0 1", "HQAct",      "Combat 0 1", "Prod 0",
+                                            "Prod 0", "HQAct",      "Combat 0 1", "HQAct"};
   for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(seen[i].window, windows[i]) << i;
   EXPECT_EQ(seen[0].half, 2);
   EXPECT_NE(seen[2].phasing, first) << "the second player-turn is the other side's";
@@ -104,7 +105,9 @@ struct TurnRow {
   std::vector<std::string> windows;
   std::vector<int> phasing;
 };
-void PrintTo(const TurnRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const TurnRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class WholeTurns : public SolitaireTurn, public ::testing::WithParamInterface<TurnRow> {};
 
 TEST_P(WholeTurns, PlayBothPlayerTurns) {
@@ -149,9 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, WholeTurns,
     ::testing::Values(
         TurnRow{"DryGermanFirst", WeatherDry, -1, false, {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1"}, {1, 1, 0, 0}},
-        TurnRow{"SnowSovietFirst", WeatherSnow, -1, false, {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1"}, {0, 0, 1, 1}},
+        TurnRow{
+            "SnowSovietFirst", WeatherSnow, -1, false, {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1"}, {0, 0, 1, 1}},
         TurnRow{"GermanWithoutAnHQ", WeatherDry, -1, true, {"Combat 0 1", "HQAct", "Combat 0 1"}, {1, 0, 0}},
-        TurnRow{"SovietBlitz", WeatherDry, SideSoviet, false,
+        TurnRow{"SovietBlitz",
+                WeatherDry,
+                SideSoviet,
+                false,
                 {"HQAct", "Combat 0 1", "HQAct", "Combat 0 1", "MV blitz", "HQMob blitz", "Combat 0 blitz 3"},
                 {1, 1, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -173,7 +180,8 @@ TEST_F(SolitaireTurn, AScenarioEndShowsTheFinalStandings) {
   EXPECT_EQ(Drive().Get([] { return int(VictoryWnOpen); }), 1);
   const HWND done = platform::FindBox(Drive());
   ASSERT_NE(done, 0u);
-  EXPECT_EQ(platform::BoxText(Drive(), done), "Scenario is complete\n\nYou may continue to the next\nscenario or quit the game.");
+  EXPECT_EQ(platform::BoxText(Drive(), done),
+            "Scenario is complete\n\nYou may continue to the next\nscenario or quit the game.");
   SaveScreen("phases", "final-victory");
   EXPECT_EQ(Drive().Get([] { return int(CurDate.Month); }), 11) << "on into the next turn";
 }

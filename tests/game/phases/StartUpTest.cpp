@@ -62,7 +62,8 @@ class StartUp : public mgtest::AppFixture {
   bool PickFile(const char* caption, const std::string& path) {
     const HWND box = Box(caption);
     if (!box) return false;
-    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) && platform::PressButton(Drive(), box, "OK");
+    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) &&
+           platform::PressButton(Drive(), box, "OK");
   }
   bool Ended() {
     Drive().RunUntil([] { return false; }, 2000);
@@ -82,12 +83,12 @@ TEST_F(StartUp, TheDialogFirstShowsANewSolitaireCampaignForTheSovietSide) {
     const char* text;
     bool checked;
   };
-  const Row rows[] = {{101, "New Game", true},    {102, "Resume", false},    {103, "Interactive", false},
-                      {104, "PBEM", false},       {105, "Solitaire", true},  {106, "Soviet", true},
-                      {107, "German", false},     {108, "Summer 41", false}, {109, "Winter 41", false},
-                      {110, "Summer 42", false},  {111, "Winter 42", false}, {112, "Summer 43", false},
-                      {113, "Winter 43", false},  {114, "Summer 44", false}, {115, "Winter 44", false},
-                      {116, "Historical", true},  {1, "Ok", false},          {2, "Cancel", false}};
+  const Row rows[] = {{101, "New Game", true},   {102, "Resume", false},    {103, "Interactive", false},
+                      {104, "PBEM", false},      {105, "Solitaire", true},  {106, "Soviet", true},
+                      {107, "German", false},    {108, "Summer 41", false}, {109, "Winter 41", false},
+                      {110, "Summer 42", false}, {111, "Winter 42", false}, {112, "Summer 43", false},
+                      {113, "Winter 43", false}, {114, "Summer 44", false}, {115, "Winter 44", false},
+                      {116, "Historical", true}, {1, "Ok", false},          {2, "Cancel", false}};
   for (const Row& r : rows) {
     const platform::ControlState c = platform::ReadControl(Drive(), Drive().FindChild(box, r.id));
     EXPECT_EQ(c.Text, r.text) << r.id;
@@ -120,7 +121,9 @@ struct ChoiceRow {
   int campaign;
   int startLineMarks;
 };
-void PrintTo(const ChoiceRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const ChoiceRow& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class StartUpChoices : public StartUp, public ::testing::WithParamInterface<ChoiceRow> {};
 
@@ -143,10 +146,11 @@ TEST_P(StartUpChoices, StartsTheGameChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StartUpChoices,
-    ::testing::Values(ChoiceRow{"Campaign", {}, "MossGrove : Historical Scenario", 0, 1941, SeasonSummer, 1, 0},
-                      ChoiceRow{"Summer41Soviet", {108}, "MossGrove : Summer 1941 Scenario", 0, 1941, SeasonSummer, 0, 1},
-                      ChoiceRow{"Summer41German", {108, 107}, "MossGrove : Summer 1941 Scenario", 1, 1941, SeasonSummer, 0, 0},
-                      ChoiceRow{"Winter43", {113}, "MossGrove : Winter 1943 Scenario", 0, 1943, SeasonWinter, 0, 0}),
+    ::testing::Values(
+        ChoiceRow{"Campaign", {}, "MossGrove : Historical Scenario", 0, 1941, SeasonSummer, 1, 0},
+        ChoiceRow{"Summer41Soviet", {108}, "MossGrove : Summer 1941 Scenario", 0, 1941, SeasonSummer, 0, 1},
+        ChoiceRow{"Summer41German", {108, 107}, "MossGrove : Summer 1941 Scenario", 1, 1941, SeasonSummer, 0, 0},
+        ChoiceRow{"Winter43", {113}, "MossGrove : Winter 1943 Scenario", 0, 1943, SeasonWinter, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each way back to the dialog leaves the game as the dialog left it and no save file behind.
@@ -204,7 +208,9 @@ struct RefusedRow {
   std::int16_t kind;
   std::uint8_t performing;
 };
-void PrintTo(const RefusedRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const RefusedRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class RefusedSaves : public StartUp, public ::testing::WithParamInterface<RefusedRow> {};
 
 TEST_P(RefusedSaves, AreABadFileFormat) {
@@ -271,9 +277,9 @@ TEST(ResumeSide, IsTheSideTheStepActsFor) {
     std::int16_t step;
     std::int16_t side;
   };
-  for (const Row& r : {Row{GameStepSecondDepl, SideGerman}, Row{GameStepProduction, SideGerman},
-                       Row{GameStepSecondProd, SideSoviet}, Row{GameStepHQActivation, SideSoviet},
-                       Row{GameStepCombat, SideGerman}})
+  for (const Row& r :
+       {Row{GameStepSecondDepl, SideGerman}, Row{GameStepProduction, SideGerman}, Row{GameStepSecondProd, SideSoviet},
+        Row{GameStepHQActivation, SideSoviet}, Row{GameStepCombat, SideGerman}})
     EXPECT_EQ(ResumeSideOf(r.step), r.side) << r.step;
 }
 
@@ -285,7 +291,9 @@ struct LoaderRow {
   int exitCode;
   std::vector<int> checks;  // the scenario file is read for a scenario, not the campaign
 };
-void PrintTo(const LoaderRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const LoaderRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class LoaderFails : public StartUp, public ::testing::WithParamInterface<LoaderRow> {};
 
 TEST_P(LoaderFails, ShowsItsBoxAndEndsWithItsCode) {
@@ -301,13 +309,12 @@ TEST_P(LoaderFails, ShowsItsBoxAndEndsWithItsCode) {
   EXPECT_TRUE(factory.Made.empty()) << "no phase after a failed loader";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LoaderFails,
-    ::testing::Values(LoaderRow{"MapPicture", "Mossgrov.bmp", "Mossgrov.bmp: Error ", 1, {}},
-                      LoaderRow{"Terrain", "mossgrov.ter", "ReadHexMapData: Error ", 2, {}},
-                      LoaderRow{"Units", "mgunit.dat", "InitUnitData: Error ", 3, {}},
-                      LoaderRow{"Scenario", "ScenData/Sum41.DAT", "File error: Error ", 5, {108}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, LoaderFails,
+                         ::testing::Values(LoaderRow{"MapPicture", "Mossgrov.bmp", "Mossgrov.bmp: Error ", 1, {}},
+                                           LoaderRow{"Terrain", "mossgrov.ter", "ReadHexMapData: Error ", 2, {}},
+                                           LoaderRow{"Units", "mgunit.dat", "InitUnitData: Error ", 3, {}},
+                                           LoaderRow{"Scenario", "ScenData/Sum41.DAT", "File error: Error ", 5, {108}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A screen too small for the map: the layout's box and code, and nothing after it.
 TEST_F(StartUp, AScreenTooSmallEndsAtTheLayout) {

@@ -59,9 +59,12 @@ class SupplyPhase : public mgtest::AppFixture {
         if (u.Status == StatusOnMap) RUFHex(&u);
         u.Status = StatusReinforcement;
         int* slot = nullptr;
-        if (u.Type == UnitHQ && !gCrafted.hq) slot = &gCrafted.hq;
-        else if (u.Type != UnitHQ && !gCrafted.step2) slot = &gCrafted.step2;
-        else if (u.Type != UnitHQ && !gCrafted.step1) slot = &gCrafted.step1;
+        if (u.Type == UnitHQ && !gCrafted.hq)
+          slot = &gCrafted.hq;
+        else if (u.Type != UnitHQ && !gCrafted.step2)
+          slot = &gCrafted.step2;
+        else if (u.Type != UnitHQ && !gCrafted.step1)
+          slot = &gCrafted.step1;
         if (slot) *slot = i;
       }
       // The first three free cities.

@@ -12,10 +12,10 @@
 #include "model/ModelState.h"
 #include "model/SaveGame.h"
 #include "phases/MoveFileName.h"
-#include "platform/sys/FileIo.h"
 #include "phases/SavePhase.h"
 #include "phases/ScenExchange.h"
 #include "phases/Sequencer.h"
+#include "platform/sys/FileIo.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/model/support/RealGame.h"
 #include "tests/support/RecordingComms.h"
@@ -103,7 +103,8 @@ TEST_F(TwoCopyStart, ANetworkGameExchangesItsScenarioFirst) {
   Drive().Call([&] { mgtest::DeliverGameMsg(16, other); });
   Drive().RunUntilIdle(1000);
   EXPECT_EQ(factory.Made, std::vector<std::string>{"InitDepl"});
-  EXPECT_NE(Drive().Get([] { return std::string(TitleMsg1); }), "Exchanging scenario data...") << "cleared with the window";
+  EXPECT_NE(Drive().Get([] { return std::string(TitleMsg1); }), "Exchanging scenario data...")
+      << "cleared with the window";
   // Both copies save after deployment and wait for each other.
   Drive().Call([] {
     SaveFileName = "live.mg";
@@ -159,16 +160,18 @@ TEST_F(TwoCopyStart, ThePBEMFirstDeployerStartsTheMoveFile) {
 // file in another folder read from where it was picked.
 struct PickRow {
   const char* name;
-  const char* file;      // made in the folder "mail", "" for none
-  const char* pick;      // what is typed; "" cancels the dialog
-  int exitCode;          // -1: the game goes on
+  const char* file;  // made in the folder "mail", "" for none
+  const char* pick;  // what is typed; "" cancels the dialog
+  int exitCode;      // -1: the game goes on
   const char* lastBox;
   bool openFails;
   bool createFails;
 };
 constexpr const char* kSecondBox =
     "PBEM Mode: As you deploy second, you will\n need to enter the name of\n your opponent's move file.";
-void PrintTo(const PickRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const PickRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class SecondDeployer : public TwoCopyStart, public ::testing::WithParamInterface<PickRow> {};
 
 TEST_P(SecondDeployer, PicksTheFirstMoveFile) {
@@ -206,13 +209,14 @@ TEST_P(SecondDeployer, PicksTheFirstMoveFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SecondDeployer,
-    ::testing::Values(PickRow{"Valid", "klm00101.mov", "klm00101.mov", -1, "", false, false},
-                      PickRow{"Cancelled", "", "", 8, kSecondBox, false, false},
-                      PickRow{"ForTheOtherSide", "KLM00001.mov", "KLM00001.mov", 7, "Move File: Invalid file name", false, false},
-                      PickRow{"OfAnotherKind", "KLM00103.mov", "KLM00103.mov", 7, "Move File: Invalid file name", false, false},
-                      PickRow{"NotAMoveFileName", "move.mov", "move.mov", 7, "Move File: Invalid file name", false, false},
-                      PickRow{"DoesNotOpen", "KLM00101.mov", "KLM00101.mov", 9, kSecondBox, true, false},
-                      PickRow{"NoOutgoingFile", "KLM00101.mov", "KLM00101.mov", 10, kSecondBox, false, true}),
+    ::testing::Values(
+        PickRow{"Valid", "klm00101.mov", "klm00101.mov", -1, "", false, false},
+        PickRow{"Cancelled", "", "", 8, kSecondBox, false, false},
+        PickRow{"ForTheOtherSide", "KLM00001.mov", "KLM00001.mov", 7, "Move File: Invalid file name", false, false},
+        PickRow{"OfAnotherKind", "KLM00103.mov", "KLM00103.mov", 7, "Move File: Invalid file name", false, false},
+        PickRow{"NotAMoveFileName", "move.mov", "move.mov", 7, "Move File: Invalid file name", false, false},
+        PickRow{"DoesNotOpen", "KLM00101.mov", "KLM00101.mov", 9, kSecondBox, true, false},
+        PickRow{"NoOutgoingFile", "KLM00101.mov", "KLM00101.mov", 10, kSecondBox, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A first PBEM move of the campaign's first deployer to its end: deployment, the end of the move
