@@ -2,6 +2,7 @@
 // loaders failing in turn on damaged copies in the test's folder, and what a resumed game is told.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -263,6 +264,51 @@ TEST_F(StartUp, AResumeGoesOnAtItsStepAndSavesIntoItsFile) {
   const HWND frame = Drive().Get([] { return FrameWn->HWindow; });
   EXPECT_TRUE(Drive().Get([&] { return platform::WinState().topLevels.front() == msg || frame == 0; }));
   SaveScreen("phases", "resume-message");
+}
+
+// The resume message by mode, opponent, and the kind a PBEM game reads next.
+TEST(ResumeMessages, ByModeAndKind) {
+  struct Row {
+    std::uint16_t mode;
+    const char* opponent;
+    std::int16_t kind;
+    std::uint8_t performing;
+    const char* text;
+  };
+  const Row rows[] = {
+      {ModeSolitaire, "", 0, 0, "You are resuming a Solitaire game.\n\n\nIt is the German Combat Phase\nAug II 1941"},
+      {ModeInteractive, "Anna", 0, 0,
+       "You are resuming a Interactive game against\nAnna.  \n\nIt is the German Combat Phase\nAug II 1941"},
+      {ModePBEM, "Anna", 2, 1,
+       "You are resuming a PBEM game against\nAnna.  The date is Aug II 1941.\n\nYou are about to replay your\n"
+       "opponent's deployment."},
+      {ModePBEM, "", 3, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to perform the\nHQ Activation phase."},
+      {ModePBEM, "", 3, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's turn."},
+      {ModePBEM, "", 4, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\ncombat results."},
+      {ModePBEM, "", 5, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's Blitz "
+       "phase."},
+      {ModePBEM, "", 6, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nBlitz combat "
+       "results."},
+      {ModePBEM, "", 7, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's Production "
+       "phase."},
+  };
+  for (const Row& r : rows) {
+    ResetModelState();
+    PlayMode = r.mode;
+    std::strcpy(OpponentName, r.opponent);
+    RecvMoveFileStep = r.kind;
+    PBEMPerforming = r.performing;
+    ResumeStep = GameStepCombat;
+    PhasingSide = SideGerman;
+    CurDate = TGameDate{1941, 7, 2};
+    EXPECT_EQ(ResumeMessage(), r.text) << r.mode << " " << r.kind;
+  }
 }
 
 // The side the resume message names, by step: the side the step acts for.
