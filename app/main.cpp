@@ -18,6 +18,7 @@
 #include "platform/sys/WorkingFolder.h"
 #include "platform/text/Text.h"
 #include "platform/win/Application.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/win/WindowSystem.h"
@@ -29,6 +30,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
+  // Before any thread starts: SIGINT and SIGTERM end the program as a confirmed exit does.
+  if (!platform::CatchEndSignals(&error)) std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
   auto cl = ParseCommandLine(args, &error);
   if (!cl) {
     std::fprintf(stderr, "mossgrove: %s\n%s", error.c_str(), CommandLineUsage());

@@ -10,6 +10,7 @@
 #include <future>
 
 #include "platform/sys/Clock.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -21,16 +22,6 @@ WaitHook gWaitHook;
 std::thread::id gWindowThread = std::this_thread::get_id();
 std::atomic<ScreenWakeFn> gScreenWake{nullptr};
 
-// Something for the window thread came from outside its own handlers: end its wait.
-void WakeWindowThread() {
-  auto& q = Posts();
-  {
-    std::lock_guard<std::mutex> lock(q.mutex);
-    ++q.serial;
-  }
-  q.wake.notify_all();
-  if (ScreenWakeFn wake = gScreenWake.load(std::memory_order_acquire)) wake();
-}
 
 // A message sent from another thread, carried out by the window thread at its next look at the queue.
 struct CrossSend {
@@ -247,7 +238,22 @@ int LiveTimerCount() { return static_cast<int>(WinState().timers.size()); }
 
 void SetScreenWake(ScreenWakeFn wake) { gScreenWake.store(wake, std::memory_order_release); }
 
+void WakeWindowThread() {
+  auto& q = Posts();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    ++q.serial;
+  }
+  q.wake.notify_all();
+  if (ScreenWakeFn wake = gScreenWake.load(std::memory_order_acquire)) wake();
+}
+
 void PumpDesktop() {
+  if (TakeEndSessionRequest()) {
+    DesktopEvent end;
+    end.kind = DesktopEvent::Kind::EndSession;
+    DeliverDesktopEvent(end);
+  }
   Screen* screen = GetScreen();
   if (!screen) return;
   std::vector<DesktopEvent> events;

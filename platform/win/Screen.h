@@ -19,7 +19,7 @@ constexpr std::int64_t kFrameMs = 16;
 
 // One thing the desktop did, in virtual-screen pixels.
 struct DesktopEvent {
-  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, Close };
+  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, Close, EndSession };
   Kind kind = Kind::MouseMove;
   int x = 0;
   int y = 0;

@@ -214,6 +214,8 @@ void WaitPoint(const MessageFilter& filter, std::int64_t maxWaitMs = -1);
 // Presents what changed (at most one frame in kFrameMs) and moves the desktop's events into the
 // queue, without waiting.
 void PumpDesktop();
+// Ends the window thread's wait, from any thread (posts do it themselves).
+void WakeWindowThread();
 
 // A test driver can take the wait point over: it is called instead of waiting when set.
 using WaitHook = std::function<void(const MessageFilter&)>;

@@ -17,6 +17,7 @@
 #include "phases/PhaseWindow.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Styles.h"
@@ -47,6 +48,18 @@ TEST_F(MainWindow, ExitAsksAndWritesTheIniFile) {
   ASSERT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), 0);
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "MoveFileFormat", 7, "mossgrov.ini"), 0u);
+  EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
+}
+
+// SIGINT and SIGTERM come here as a request to end the session: no question, the INI file written.
+TEST_F(MainWindow, TheSessionsEndEndsTheProgramAsAConfirmedExitDoes) {
+  StartApp();
+  Drive().Call([] { WritePrivateProfileString("Preferences", "ReplaySpeed", "7", "mossgrov.ini"); });
+  platform::RequestEndSession();
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_TRUE(Boxes.Texts.empty());
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
 }
 
@@ -126,6 +139,29 @@ TEST_F(MainWindow, PlayerGuideOpensTheShippedFile) {
   EXPECT_EQ(std::filesystem::path(opener.Paths[0]).filename(), "mgrove.html");
   EXPECT_TRUE(std::filesystem::path(opener.Paths[0]).is_absolute());
   EXPECT_TRUE(mgtest::Exists(opener.Paths[0]));
+}
+
+// The viewer is started two forks away; whether its exec went through still comes back.
+TEST(DocumentOpener, TellsAViewerThatCannotBeStartedFromOneThatStarts) {
+  struct Case {
+    const char* viewer;
+    bool opened;
+  };
+  for (const Case& c : {Case{"/nonexistent/mossgrove-viewer", false}, Case{"mossgrove-no-such-viewer", false},
+                        Case{"true", true}}) {
+    SCOPED_TRACE(c.viewer);
+    EXPECT_EQ(MakeDesktopOpener(c.viewer)->Open("/tmp/mgrove.html"), c.opened);
+  }
+}
+
+TEST_F(MainWindow, PlayerGuideSaysSoWhenNoViewerCanBeStarted) {
+  auto opener = MakeDesktopOpener("/nonexistent/mossgrove-viewer");
+  SetDocumentOpener(opener.get());
+  StartApp();
+  Command(CM_PLAYERGUIDE);
+  SetDocumentOpener(nullptr);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
 }
 
 TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
