@@ -51,6 +51,17 @@ TEST_F(MainWindow, ExitAsksAndWritesTheIniFile) {
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
 }
 
+// The desktop shows the frame with the resource script's "MOSSGROVEICON".
+TEST_F(MainWindow, TheFrameHandsItsIconToTheDesktop) {
+  StartApp();
+  ASSERT_NE(Drive().FindWindow(nullptr, "MossGrove"), 0u);
+  EXPECT_EQ(Screen().IconWidth(), 32);
+  EXPECT_EQ(Screen().IconHeight(), 32);
+  ASSERT_EQ(Screen().IconPixels().size(), 32u * 32u);
+  EXPECT_EQ(Screen().IconPixels()[0] >> 24, 0u) << "the corner is clear";
+  EXPECT_EQ(Screen().IconPixels()[16 * 32 + 16] >> 24, 0xFFu) << "the middle is drawn";
+}
+
 // SIGINT and SIGTERM come here as a request to end the session: no question, the INI file written.
 TEST_F(MainWindow, TheSessionsEndEndsTheProgramAsAConfirmedExitDoes) {
   StartApp();
