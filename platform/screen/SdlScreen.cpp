@@ -236,7 +236,10 @@ void SdlScreen::Flush() {
   impl_->outH = out->h;
   const Placement p = PlaceIn(out->w, out->h, Width(), Height(), scale_);
   std::vector<int> rects;
-  if (fullRedraw_) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+  // Black around the picture when the window is larger than it.
+  const bool covered = p.offX <= 0 && p.offY <= 0 && Width() * p.factor + p.offX >= out->w &&
+                       Height() * p.factor + p.offY >= out->h;
+  if (fullRedraw_ && !covered) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
   if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
   if (fullRedraw_) {
     CopyOut(Pixels().Bounds(), out, p.factor, p.offX, p.offY, &rects);
