@@ -31,8 +31,6 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  // Before any thread starts: SIGINT and SIGTERM end the program as a confirmed exit does.
-  if (!platform::CatchEndSignals(&error)) std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
   auto cl = ParseCommandLine(args, &error);
   if (!cl) {
     std::fprintf(stderr, "mossgrove: %s\n%s", error.c_str(), CommandLineUsage());
@@ -51,6 +49,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mossgrove: network play (--host, --join) is not available in this version yet\n");
     return 64;
   }
+  // Before any thread starts: SIGINT and SIGTERM end the program as a confirmed exit does. A copy run
+  // by a test through --drive keeps their default, so a test can always stop it.
+  if (!cl->Drive && !platform::CatchEndSignals(&error)) std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
   if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
