@@ -107,6 +107,10 @@ void TMossGroveWindow::SetupWindow() {
   TWindow::SetupWindow();
   ScreenClass = ScreenClassOf(GetSystemMetrics(SM_CXSCREEN));
   SetBkgndColor(0x808080);
+  // The guide's viewer may find nothing to show the page with only after it started: it says so then.
+  SetViewerEndHandler([h = HWindow](int code) {
+    if (code != 0) ::PostMessage(h, WM_GUIDEFAILED, 0, 0);
+  });
   PostMessage(WM_STARTGAME);
 }
 
@@ -129,6 +133,7 @@ void TMossGroveWindow::EndSession() {
 }
 
 void TMossGroveWindow::CleanupWindow() {
+  SetViewerEndHandler(nullptr);
   TWindow::CleanupWindow();
   WritePreferences();
 }
@@ -141,6 +146,7 @@ bool TMossGroveWindow::Find(TEventInfo& ev) {
       platform::OnMessage(WM_CHATTEXT, &Self::EvChatText),
       platform::OnMessage(WM_PLAYERNOTICE, &Self::EvPlayerNotice),
       platform::OnMessage(WM_NAKRECEIVED, &Self::EvNakReceived),
+      platform::OnMessage(WM_GUIDEFAILED, &Self::EvGuideFailed),
       platform::OnCommand(CM_ABOUT, &Self::CmAbout),
       platform::OnCommand(CM_SENDMSG, &Self::CmSendMsg),
       platform::OnCommand(CM_EXIT, &Self::CmExit),
@@ -329,8 +335,12 @@ void TMossGroveWindow::CmPlayerGuide() {
   const auto path = platform::FindFileForReading(PlayerGuideFile);
   std::error_code ec;
   const std::string absolute = path ? std::filesystem::absolute(*path, ec).string() : std::string();
-  if (absolute.empty() || !GetDocumentOpener().Open(absolute))
-    MessageBox("The player's guide could not be opened.", "Player Guide", MB_OK);
+  if (absolute.empty() || !GetDocumentOpener().Open(absolute)) EvGuideFailed(0, 0);
+}
+
+LRESULT TMossGroveWindow::EvGuideFailed(WPARAM, LPARAM) {
+  MessageBox("The player's guide could not be opened.", "Player Guide", MB_OK);
+  return 1;
 }
 
 void TMossGroveWindow::CmPauseReplay() {

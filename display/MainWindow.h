@@ -53,6 +53,7 @@ class TMossGroveWindow : public TWindow {
   LRESULT EvChatText(WPARAM, LPARAM);
   LRESULT EvPlayerNotice(WPARAM, LPARAM);
   LRESULT EvNakReceived(WPARAM, LPARAM);
+  LRESULT EvGuideFailed(WPARAM, LPARAM);
 
   // The menu.
   void CmAbout();

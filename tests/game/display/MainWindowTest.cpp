@@ -2,7 +2,10 @@
 // exit, the layout and the windows of the main window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 #include "display/AppMessages.h"
 #include "display/DispArea.h"
@@ -152,17 +155,37 @@ TEST_F(MainWindow, PlayerGuideOpensTheShippedFile) {
   EXPECT_TRUE(mgtest::Exists(opener.Paths[0]));
 }
 
-// The viewer is started two forks away; whether its exec went through still comes back.
-TEST(DocumentOpener, TellsAViewerThatCannotBeStartedFromOneThatStarts) {
+// The viewer is started two forks away; whether its exec went through still comes back at once, and
+// its exit code when it ends.
+TEST(DocumentOpener, TellsAViewerThatCannotBeStartedAndHowAStartedOneEnded) {
   struct Case {
     const char* viewer;
     bool opened;
+    int exitCode;  // of a viewer that started
   };
-  for (const Case& c : {Case{"/nonexistent/mossgrove-viewer", false}, Case{"mossgrove-no-such-viewer", false},
-                        Case{"true", true}}) {
+  for (const Case& c : {Case{"/nonexistent/mossgrove-viewer", false, 0}, Case{"mossgrove-no-such-viewer", false, 0},
+                        Case{"true", true, 0}, Case{"false", true, 1}}) {
     SCOPED_TRACE(c.viewer);
-    EXPECT_EQ(MakeDesktopOpener(c.viewer)->Open("/tmp/mgrove.html"), c.opened);
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> code = ended->get_future();
+    EXPECT_EQ(MakeDesktopOpener(c.viewer, [ended](int exitCode) { ended->set_value(exitCode); })->Open("/tmp/mgrove.html"),
+              c.opened);
+    if (!c.opened) continue;
+    // The bound only keeps a viewer that never ends from hanging the test.
+    ASSERT_EQ(code.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(code.get(), c.exitCode);
   }
+}
+
+TEST_F(MainWindow, PlayerGuideSaysSoWhenTheViewerEndsWithAnError) {
+  auto opener = MakeDesktopOpener("false");
+  SetDocumentOpener(opener.get());
+  StartApp();
+  Command(CM_PLAYERGUIDE);
+  EXPECT_TRUE(Drive().RunUntil([] { return !Boxes.Texts.empty(); }, 100));
+  SetDocumentOpener(nullptr);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
 }
 
 TEST_F(MainWindow, PlayerGuideSaysSoWhenNoViewerCanBeStarted) {
