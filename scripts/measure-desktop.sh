@@ -11,7 +11,8 @@
 #   scripts/measure-desktop.sh [build folder] [runs] [idle seconds]
 #
 # Needs Xvfb (scripts/install-deps.sh) and the build's mg_screen_watch and mg_bare_sdl (the
-# benchmarks, built by default). Prints a table and writes it to <build>/artifacts/bench/desktop.txt.
+# benchmarks, built by default). Prints a table and writes it to <build>/artifacts/bench/desktop.txt;
+# the screen at the program's first complete frame goes to <build>/artifacts/desktop/first-frame.png.
 set -euo pipefail
 
 build=${1:-build}
@@ -62,6 +63,23 @@ for r in $(seq "$runs"); do
     ends[$i]="${ends[$i]:-} $(echo "$out" | field exit)"
   done
 done
+
+# What the first complete frame showed, to look at: <build>/artifacts/desktop/first-frame.png.
+mkdir -p "$build/artifacts/desktop" "$work/shot"
+"$watch" --shot "$work/first-frame.ppm" -- "$game" --dir "$work/shot" >/dev/null
+if command -v python3 >/dev/null && [ -s "$work/first-frame.ppm" ]; then
+  python3 - "$work/first-frame.ppm" "$build/artifacts/desktop/first-frame.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+magic, size, depth, pixels = data.split(b'\n', 3)
+w, h = map(int, size.split())
+rows = b''.join(b'\0' + pixels[y * w * 3:(y + 1) * w * 3] for y in range(h))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+open(sys.argv[2], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
+                             chunk(b'IDAT', zlib.compress(rows, 6)) + chunk(b'IEND', b''))
+PY
+fi
 
 idle_of() {  # idle_of <command...>: idle share of a core in percent, and the end
   local out

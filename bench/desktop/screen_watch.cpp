@@ -2,13 +2,15 @@
 // screen last changed before it stayed still (the first complete frame), how much of a core the
 // program uses while it then sits idle, and whether it ends on SIGTERM.
 //
-//   mg_screen_watch [--quiet MS] [--idle S] [--limit S] -- program [args...]
+//   mg_screen_watch [--quiet MS] [--idle S] [--limit S] [--shot FILE.ppm] -- program [args...]
 //
+// --shot writes the screen as it stands at the first complete frame (a binary PPM).
 // Prints one line: mapped_ms=... frame_ms=... changes=... idle_cpu_pct=... idle_changes=... exit=...
 // The screen's changes come from the DAMAGE extension on the root window, so nothing here polls the
 // picture; times run from just before the program is started.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <dirent.h>
 #include <poll.h>
@@ -48,7 +50,7 @@ long long CpuNs(pid_t pid) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: mg_screen_watch [--quiet MS] [--idle S] [--limit S] -- program [args...]\n");
+  std::fprintf(stderr, "usage: mg_screen_watch [--quiet MS] [--idle S] [--limit S] [--shot FILE.ppm] -- program [args...]\n");
   return 64;
 }
 
@@ -56,6 +58,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   double quietMs = 1500, idleS = 0, limitS = 15;
+  std::string shot;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     if (a == "--quiet") quietMs = std::atof(argv[++i]);
     else if (a == "--idle") idleS = std::atof(argv[++i]);
     else if (a == "--limit") limitS = std::atof(argv[++i]);
+    else if (a == "--shot") shot = argv[++i];
     else return Usage();
   }
   if (i >= argc) return Usage();
@@ -126,6 +130,24 @@ int main(int argc, char** argv) {
   pump(limitS * 1000, true);
   const double frame = lastChange;
   const long frameChanges = changes;
+  if (!shot.empty() && !exited) {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, root, &a);
+    if (XImage* img = XGetImage(dpy, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+      if (FILE* f = std::fopen(shot.c_str(), "wb")) {
+        std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
+        for (int y = 0; y < a.height; ++y)
+          for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                          static_cast<unsigned char>(p)};
+            std::fwrite(rgb, 1, 3, f);
+          }
+        std::fclose(f);
+      }
+      XDestroyImage(img);
+    }
+  }
 
   double idlePct = -1;
   if (idleS > 0 && !exited) {
