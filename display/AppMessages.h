@@ -21,6 +21,7 @@ constexpr UINT WM_LOADSETUP = 1256;
 constexpr UINT WM_SAVESETUP = 1257;
 constexpr UINT WM_SCENEXSTART = 1258;
 constexpr UINT WM_SAVESTART = 1259;
+constexpr UINT WM_GUIDEFAILED = 1270;  // the guide's viewer ended with an error
 
 constexpr UINT IDT_TEMPMSG = 10;
 constexpr UINT IDT_MSGDLG = 11;

@@ -3,6 +3,8 @@
 // path as its only argument, straight through exec: no shell ever sees the path. Tests install their own
 // opener so that none starts a browser.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,4 +23,11 @@ void SetDocumentOpener(TDocumentOpener* opener);
 constexpr const char* PlayerGuideFile = "mgrove.html";
 
 // The argument vector the desktop opener runs, exposed for tests.
-std::vector<std::string> DocumentOpenerArgv(const std::string& path);
+std::vector<std::string> DocumentOpenerArgv(const std::string& path, const std::string& viewer = "xdg-open");
+// The desktop opener with another viewer program (the default is "xdg-open"): false from Open when
+// the viewer cannot be started. When a viewer that started ends, `ended` gets its exit code on a
+// thread of its own (when empty: the handler below); xdg-open that finds nothing to show the page
+// with ends with an error.
+std::unique_ptr<TDocumentOpener> MakeDesktopOpener(const std::string& viewer, std::function<void(int)> ended = {});
+// What the desktop openers do when a viewer they started ends; called from another thread.
+void SetViewerEndHandler(std::function<void(int)> handler);

@@ -110,20 +110,33 @@ void TMossGroveWindow::SetupWindow() {
   ScreenClass = ScreenClassOf(GetSystemMetrics(SM_CXSCREEN));
   SetBkgndColor(0x808080);
   SetMsgMainWindow(HWindow);
+  // The guide's viewer may find nothing to show the page with only after it started: it says so then.
+  SetViewerEndHandler([h = HWindow](int code) {
+    if (code != 0) ::PostMessage(h, WM_GUIDEFAILED, 0, 0);
+  });
   PostMessage(WM_STARTGAME);
 }
 
 bool TMossGroveWindow::CanClose() {
   Quitting = MessageBox("Quit Game?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (Quitting) {
-    CloseReceiveMoveFile();
-    StopBlinkUnit();
-    StopDirectPlay();
-  }
+  if (Quitting) PrepareToQuit();
   return Quitting != 0;
 }
 
+void TMossGroveWindow::PrepareToQuit() {
+  CloseReceiveMoveFile();
+  StopBlinkUnit();
+  StopDirectPlay();
+}
+
+void TMossGroveWindow::EndSession() {
+  Quitting = 1;
+  PrepareToQuit();
+  PostQuitMessage(0);
+}
+
 void TMossGroveWindow::CleanupWindow() {
+  SetViewerEndHandler(nullptr);
   TWindow::CleanupWindow();
   WritePreferences();
 }
@@ -139,6 +152,7 @@ bool TMossGroveWindow::Find(TEventInfo& ev) {
       platform::OnMessage(WM_ACKRECEIVED, &Self::EvAckReceived),
       platform::OnMessage(WM_COMMSREPORT, &Self::EvCommsReport),
       platform::OnMessage(WM_COMMSFAILURE, &Self::EvCommsFailure),
+      platform::OnMessage(WM_GUIDEFAILED, &Self::EvGuideFailed),
       platform::OnCommand(CM_ABOUT, &Self::CmAbout),
       platform::OnCommand(CM_SENDMSG, &Self::CmSendMsg),
       platform::OnCommand(CM_EXIT, &Self::CmExit),
@@ -350,8 +364,12 @@ void TMossGroveWindow::CmPlayerGuide() {
   const auto path = platform::FindFileForReading(PlayerGuideFile);
   std::error_code ec;
   const std::string absolute = path ? std::filesystem::absolute(*path, ec).string() : std::string();
-  if (absolute.empty() || !GetDocumentOpener().Open(absolute))
-    MessageBox("The player's guide could not be opened.", "Player Guide", MB_OK);
+  if (absolute.empty() || !GetDocumentOpener().Open(absolute)) EvGuideFailed(0, 0);
+}
+
+LRESULT TMossGroveWindow::EvGuideFailed(WPARAM, LPARAM) {
+  MessageBox("The player's guide could not be opened.", "Player Guide", MB_OK);
+  return 1;
 }
 
 void TMossGroveWindow::CmPauseReplay() {

@@ -2,7 +2,10 @@
 // exit, the layout and the windows of the main window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 #include "display/AppMessages.h"
 #include "display/DispArea.h"
@@ -17,6 +20,7 @@
 #include "phases/PhaseWindow.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Styles.h"
@@ -47,6 +51,29 @@ TEST_F(MainWindow, ExitAsksAndWritesTheIniFile) {
   ASSERT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), 0);
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "MoveFileFormat", 7, "mossgrov.ini"), 0u);
+  EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
+}
+
+// The desktop shows the frame with the resource script's "MOSSGROVEICON".
+TEST_F(MainWindow, TheFrameHandsItsIconToTheDesktop) {
+  StartApp();
+  ASSERT_NE(Drive().FindWindow(nullptr, "MossGrove"), 0u);
+  EXPECT_EQ(Screen().IconWidth(), 32);
+  EXPECT_EQ(Screen().IconHeight(), 32);
+  ASSERT_EQ(Screen().IconPixels().size(), 32u * 32u);
+  EXPECT_EQ(Screen().IconPixels()[0] >> 24, 0u) << "the corner is clear";
+  EXPECT_EQ(Screen().IconPixels()[16 * 32 + 16] >> 24, 0xFFu) << "the middle is drawn";
+}
+
+// SIGINT and SIGTERM come here as a request to end the session: no question, the INI file written.
+TEST_F(MainWindow, TheSessionsEndEndsTheProgramAsAConfirmedExitDoes) {
+  StartApp();
+  Drive().Call([] { WritePrivateProfileString("Preferences", "ReplaySpeed", "7", "mossgrov.ini"); });
+  platform::RequestEndSession();
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_TRUE(Boxes.Texts.empty());
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
 }
 
@@ -126,6 +153,49 @@ TEST_F(MainWindow, PlayerGuideOpensTheShippedFile) {
   EXPECT_EQ(std::filesystem::path(opener.Paths[0]).filename(), "mgrove.html");
   EXPECT_TRUE(std::filesystem::path(opener.Paths[0]).is_absolute());
   EXPECT_TRUE(mgtest::Exists(opener.Paths[0]));
+}
+
+// The viewer is started two forks away; whether its exec went through still comes back at once, and
+// its exit code when it ends.
+TEST(DocumentOpener, TellsAViewerThatCannotBeStartedAndHowAStartedOneEnded) {
+  struct Case {
+    const char* viewer;
+    bool opened;
+    int exitCode;  // of a viewer that started
+  };
+  for (const Case& c : {Case{"/nonexistent/mossgrove-viewer", false, 0}, Case{"mossgrove-no-such-viewer", false, 0},
+                        Case{"true", true, 0}, Case{"false", true, 1}}) {
+    SCOPED_TRACE(c.viewer);
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> code = ended->get_future();
+    EXPECT_EQ(MakeDesktopOpener(c.viewer, [ended](int exitCode) { ended->set_value(exitCode); })->Open("/tmp/mgrove.html"),
+              c.opened);
+    if (!c.opened) continue;
+    // The bound only keeps a viewer that never ends from hanging the test.
+    ASSERT_EQ(code.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(code.get(), c.exitCode);
+  }
+}
+
+TEST_F(MainWindow, PlayerGuideSaysSoWhenTheViewerEndsWithAnError) {
+  auto opener = MakeDesktopOpener("false");
+  SetDocumentOpener(opener.get());
+  StartApp();
+  Command(CM_PLAYERGUIDE);
+  EXPECT_TRUE(Drive().RunUntil([] { return !Boxes.Texts.empty(); }, 100));
+  SetDocumentOpener(nullptr);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
+}
+
+TEST_F(MainWindow, PlayerGuideSaysSoWhenNoViewerCanBeStarted) {
+  auto opener = MakeDesktopOpener("/nonexistent/mossgrove-viewer");
+  SetDocumentOpener(opener.get());
+  StartApp();
+  Command(CM_PLAYERGUIDE);
+  SetDocumentOpener(nullptr);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
 }
 
 TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
