@@ -126,6 +126,14 @@ LoadResult CheckHexArray(const THexGrid& hexes) {
         return LoadFail(3, "Bad file format: hex %d,%d has country %d", col, row, h.Country);
       if (h.Control < -1 || h.Control > 1)
         return LoadFail(3, "Bad file format: hex %d,%d has control %d", col, row, h.Control);
+      // Both hexes of a hexside hold the same word; nothing in play changes one without the other.
+      for (int dir = 1; dir <= 6; ++dir) {
+        const THexSide other = GetAdjacentHexSide({pos.Col, pos.Row, static_cast<std::int16_t>(dir)});
+        if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
+        if (hexes[other.Col][other.Row].HexSide[other.Dir] != h.HexSide[dir])
+          return LoadFail(3, "Bad file format: hex %d,%d and hex %d,%d disagree about their hexside", col, row,
+                          other.Col, other.Row);
+      }
     }
   return LoadOk();
 }

@@ -87,6 +87,8 @@ LoadResult CheckArrays(const std::vector<std::uint8_t>& bytes) {
     if (has(SaveHexStacksOffset, FileSize<TStackGrid>())) {
       DecodeFrom(st->Stacks, bytes.data() + SaveHexStacksOffset);
       if (!(r = CheckStacks(st->Stacks, st->Units, st->Sides)).Ok()) return r;
+      if (has(SaveHexArrayOffset, FileSize<THexGrid>()) && !(r = CheckStackFlags(st->Hexes, st->Stacks)).Ok())
+        return r;
     }
   }
   if (has(SaveExitZonesOffset, FileSize<TExitZoneTable>())) {

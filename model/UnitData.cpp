@@ -86,8 +86,9 @@ LoadResult CheckStacks(const TStackGrid& stacks, const TUnitArray& units, const 
             (!onMap && (st.Count[s] || st.OverCount[s])))
           return LoadFail(7, "Bad file format: hex %d,%d lists %d and %d units", col, row, st.Count[s],
                           st.OverCount[s]);
-        // The first list of s and the second list of the other side share row s of Ids.
-        if (st.Count[s] + st.OverCount[1 - s] > StackListMax)
+        // The first list of s and the second list of the other side both start at Ids[s][0]: a
+        // second list exists only while the other side has no unit in the hex.
+        if (st.Count[s] > 0 && st.OverCount[1 - s] > 0)
           return LoadFail(7, "Bad file format: the lists of hex %d,%d overlap", col, row);
       }
       for (int s = 0; s < 2; ++s)
@@ -110,6 +111,20 @@ LoadResult CheckStacks(const TStackGrid& stacks, const TUnitArray& units, const 
       if (u.Status == StatusOnMap && !(u.Hex == THexPos{}) && !listed[s][i])
         return LoadFail(7, "Bad file format: %s unit %d is on %d,%d but in no list", SideAndTypeNames[s], i,
                         u.Hex.Col, u.Hex.Row);
+    }
+  return LoadOk();
+}
+
+LoadResult CheckStackFlags(const THexGrid& hexes, const TStackGrid& stacks) {
+  for (int col = 1; col <= MapCols; ++col)
+    for (int row = 1; row <= MapRows; ++row) {
+      const THexRec& h = hexes[col][row];
+      const THexStack& st = stacks[col][row];
+      const bool occupied = st.Count[0] > 0 || st.Count[1] > 0 || st.OverCount[0] > 0 || st.OverCount[1] > 0;
+      const bool battle = st.Count[0] > 0 && st.Count[1] > 0;
+      if ((h.Occupied != 0) != occupied || (h.Battle != 0) != battle)
+        return LoadFail(7, "Bad file format: hex %d,%d is marked occupied %d and battle %d against its units", col,
+                        row, h.Occupied, h.Battle);
     }
   return LoadOk();
 }
