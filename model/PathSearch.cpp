@@ -110,11 +110,13 @@ class PathSearch {
   // their exit-zone steps.
   bool railExitBounds_ = false;
   int railTries_ = 0;
+  int railBoundHexes_ = 0;  // hexes ComputeRailBounds took from its queue
   std::int16_t railExitDist_[ExitStepsMax + 1][HexCols][HexRows];
 };
 
-// Tries of a rail search before it makes the bound that counts exit-zone steps.
-constexpr int RailTriesBeforeExitBounds = 400;
+// A rail search makes the bound that counts exit-zone steps once its tries outnumber the hexes the
+// first bound took by this factor: that bound costs about as much as the first, a few times over.
+constexpr int RailTriesPerBoundHex = 2;
 
 // Each byte 0x7F, so the whole table is set with one memset.
 constexpr std::int16_t RailUnreached = 0x7F7F;
@@ -177,6 +179,7 @@ bool IsDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
 
 void PathSearch::ComputeRailBounds() {
   std::memset(railDist_, 0x7F, sizeof railDist_);
+  railBoundHexes_ = 0;
   // 0-1 breadth-first search backwards from the target, no farther than the points leave from the
   // start. A hex is queued again each time its cost falls, at most 16 times (costs are 0..15), so the
   // ring never fills.
@@ -217,6 +220,7 @@ void PathSearch::ComputeRailBounds() {
     const THexPos v = item.Hex;
     const int dv = railDist_[v.Col][v.Row];
     if (item.Cost != dv) continue;  // queued again since at a lower cost, and taken from there
+    ++railBoundHexes_;
     const THexRec& hv = At(v);
     const bool vBox = IsExitBoxTerrain(hv.BaseTerrain);
     const int zv = vBox || (hv.Terrain & TerrainExitBox) ? ZoneOfBoxQuiet(v) : 0;
@@ -272,40 +276,54 @@ void PathSearch::ComputeRailBounds() {
 void PathSearch::ComputeRailExitBounds() {
   std::memset(railExitDist_, 0x7F, sizeof railExitDist_);
   // As ComputeRailBounds, over (hex, exit-zone steps left): a step with a box at either end spends one.
-  // The target costs nothing with any number left.
+  // The target costs nothing with any number left. Away from the boxes every count of steps left has
+  // the same cost, so a queue entry carries the set of counts (bit l for l left) that fell to its
+  // cost, and one pass over the hex serves them all.
   struct Queued {
     THexPos Hex;
-    std::int8_t Left;
+    std::uint8_t Lefts;
     std::int8_t Cost;
   };
-  // Each of the (hex, steps left) states is queued at most 16 times: the ring never fills.
+  // Every entry lowers at least one (hex, steps left) cost, which falls at most 16 times.
   static Queued queue[1 << 16];
   constexpr unsigned mask = (1u << 16) - 1;
   static_assert(HexCols * HexRows * (ExitStepsMax + 1) * (MovePointsMax + 1) <= (1 << 16));
+  constexpr unsigned allLefts = (1u << (ExitStepsMax + 1)) - 1;
   const int maxCol = MaxMapCol, maxRow = MaxMapRow, side = side_, enemy = enemy_, points = points_;
   const bool hungaryClosed = IsCountryClosed(side, CountryHungary, CurDate);
   bool zoneOpen[ExitZoneCount + 1] = {};
   for (int z = 1; z <= ExitZoneCount; ++z) zoneOpen[z] = ZoneOpenByRail(z, side);
   unsigned head = 0, tail = 0;
-  for (int left = 0; left <= ExitStepsMax; ++left) {
-    railExitDist_[left][target_.Col][target_.Row] = 0;
-    queue[tail++ & mask] = {target_, static_cast<std::int8_t>(left), 0};
-  }
-  auto relax = [&](const THexPos& u, int left, int cost) {
+  for (auto& layer : railExitDist_) layer[target_.Col][target_.Row] = 0;
+  queue[tail++ & mask] = {target_, static_cast<std::uint8_t>(allLefts), 0};
+  // Lowers u's costs for the counts in `lefts` and queues the ones that fell.
+  auto relax = [&](const THexPos& u, unsigned lefts, int cost, bool free) {
     // Every hex a path within the points passes has its cost without the limit by now.
-    if (left > ExitStepsMax || railDist_[u.Col][u.Row] == RailUnreached || cost + startLb_[u.Col][u.Row] > points)
-      return false;
-    std::int16_t& d = railExitDist_[left][u.Col][u.Row];
-    if (cost >= d) return false;
-    d = static_cast<std::int16_t>(cost);
-    return true;
+    if (lefts == 0 || railDist_[u.Col][u.Row] == RailUnreached || cost + startLb_[u.Col][u.Row] > points) return;
+    unsigned fell = 0;
+    for (unsigned l = 0, bits = lefts; bits != 0; ++l, bits >>= 1) {
+      if (!(bits & 1)) continue;
+      std::int16_t& d = railExitDist_[l][u.Col][u.Row];
+      if (cost < d) {
+        d = static_cast<std::int16_t>(cost);
+        fell |= 1u << l;
+      }
+    }
+    if (fell == 0) return;
+    const Queued next{u, static_cast<std::uint8_t>(fell), static_cast<std::int8_t>(cost)};
+    if (free)
+      queue[--head & mask] = next;
+    else
+      queue[tail++ & mask] = next;
   };
   while (head != tail) {
     const Queued item = queue[head++ & mask];
     const THexPos v = item.Hex;
-    const int left = item.Left;
-    const int dv = railExitDist_[left][v.Col][v.Row];
-    if (item.Cost != dv) continue;
+    const int dv = item.Cost;
+    unsigned lefts = 0;  // the counts whose cost is still this entry's
+    for (unsigned l = 0, bits = item.Lefts; bits != 0; ++l, bits >>= 1)
+      if ((bits & 1) && railExitDist_[l][v.Col][v.Row] == dv) lefts |= 1u << l;
+    if (lefts == 0) continue;
     const THexRec& hv = At(v);
     const bool vBox = IsExitBoxTerrain(hv.BaseTerrain);
     const int zv = vBox || (hv.Terrain & TerrainExitBox) ? ZoneOfBoxQuiet(v) : 0;
@@ -320,21 +338,14 @@ void PathSearch::ComputeRailExitBounds() {
           if (!(hu.HexSide[d > 3 ? d - 3 : d + 3] & HexsideRail)) continue;
           if (vEntry && HexStacks[u.Col][u.Row].Count[enemy] >= 1) continue;
           const bool uBox = IsExitBoxTerrain(hu.BaseTerrain);
+          // With a box at either end the step spends one: u needs one more left than v.
+          unsigned uLefts = (uBox || vBox) ? (lefts << 1) & allLefts : lefts;
+          // None left refuses a step out of a box or into a hex whose terrain marks it one; a step
+          // into the target's box may be the one too many.
+          if (uBox || vEntry) uLefts &= ~1u;
+          if (v == target_ && (lefts & 1) && vBox && !uBox && !vEntry) uLefts |= 1;
           const int w = RailStepCost(uBox, vBox);
-          // Counted when either end is a box; refused with none left only when leaving a box or
-          // entering a hex whose terrain marks it one. So a step into the target's box may be the
-          // one too many.
-          const int uLeft = left + ((uBox || vBox) ? 1 : 0);
-          auto push = [&](int l) {
-            if (((uBox || vEntry) && l < 1) || !relax(u, l, dv + w)) return;
-            const Queued next{u, static_cast<std::int8_t>(l), static_cast<std::int8_t>(dv + w)};
-            if (w == 0)
-              queue[--head & mask] = next;
-            else
-              queue[tail++ & mask] = next;
-          };
-          push(uLeft);
-          if (v == target_ && left == 0 && vBox && !uBox && !vEntry) push(0);
+          relax(u, uLefts, dv + w, w == 0);
         }
       }
     }
@@ -342,8 +353,7 @@ void PathSearch::ComputeRailExitBounds() {
       for (int zu = zv - 1; zu <= zv + 1; zu += 2) {
         if (zu < 1 || zu > ExitZoneCount || ExitZones[zu].EdgeGroup != ExitZones[zv].EdgeGroup) continue;
         const THexPos u = ExitZones[zu].Box;
-        if (!IsBox(u) || !relax(u, left + 1, dv)) continue;
-        queue[--head & mask] = {u, static_cast<std::int8_t>(left + 1), static_cast<std::int8_t>(dv)};
+        if (IsBox(u)) relax(u, (lefts << 1) & allLefts, dv, true);
       }
     }
   }
@@ -548,7 +558,7 @@ void PathSearch::SearchRailPath() {
       zoneKnown = false;
       continue;
     }
-    if (railBounds_ && !railExitBounds_ && ++railTries_ > RailTriesBeforeExitBounds) {
+    if (railBounds_ && !railExitBounds_ && ++railTries_ > RailTriesPerBoundHex * railBoundHexes_) {
       ComputeRailExitBounds();
       railExitBounds_ = true;
     }
