@@ -7,6 +7,7 @@
 struct TMoveFilesState {
   std::uint8_t ReplayHeld = 0;
   std::uint8_t ReceiveOpen = 0;
+  std::uint8_t ReceiveDamaged = 0;  // the open file's next record cannot be read
   std::uint8_t SendOpen = 0;
   int ReplayInterval = 0;
 };

@@ -111,6 +111,21 @@ void ApplyFixedPatches(THexGrid& hexes) {
   hexes[2][15].BaseTerrain = hexes[2][15].Terrain = TerrainClear | TerrainRail;
 }
 
+LoadResult CheckHexsides(const THexGrid& hexes, int code, const char* what) {
+  // Both hexes of a hexside hold the same word; nothing in play changes one without the other.
+  for (int col = 1; col <= MapCols; ++col)
+    for (int row = 1; row <= MapRows; ++row)
+      for (int dir = 1; dir <= 6; ++dir) {
+        const THexSide other = GetAdjacentHexSide(
+            {static_cast<std::int16_t>(col), static_cast<std::int16_t>(row), static_cast<std::int16_t>(dir)});
+        if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
+        if (hexes[other.Col][other.Row].HexSide[other.Dir] != hexes[col][row].HexSide[dir])
+          return LoadFail(code, "%s: hex %d,%d and hex %d,%d disagree about their hexside", what, col, row, other.Col,
+                          other.Row);
+      }
+  return LoadOk();
+}
+
 LoadResult CheckHexArray(const THexGrid& hexes) {
   for (int col = 1; col <= MapCols; ++col)
     for (int row = 1; row <= MapRows; ++row) {
@@ -126,16 +141,8 @@ LoadResult CheckHexArray(const THexGrid& hexes) {
         return LoadFail(3, "Bad file format: hex %d,%d has country %d", col, row, h.Country);
       if (h.Control < -1 || h.Control > 1)
         return LoadFail(3, "Bad file format: hex %d,%d has control %d", col, row, h.Control);
-      // Both hexes of a hexside hold the same word; nothing in play changes one without the other.
-      for (int dir = 1; dir <= 6; ++dir) {
-        const THexSide other = GetAdjacentHexSide({pos.Col, pos.Row, static_cast<std::int16_t>(dir)});
-        if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
-        if (hexes[other.Col][other.Row].HexSide[other.Dir] != h.HexSide[dir])
-          return LoadFail(3, "Bad file format: hex %d,%d and hex %d,%d disagree about their hexside", col, row,
-                          other.Col, other.Row);
-      }
     }
-  return LoadOk();
+  return CheckHexsides(hexes, 3, "Bad file format");
 }
 
 LoadResult ReadHexMapData(HFILE saveFile) {
@@ -168,6 +175,9 @@ LoadResult ReadHexMapData(HFILE saveFile) {
     if (!check.Ok()) return check;
     FixTerrainData(terrain);
     BuildHexArray(terrain, staged->Hex);
+    // A file whose two words of a hexside differ would build a game whose saves never load again.
+    LoadResult sides = CheckHexsides(staged->Hex, 5, TerrainFile);
+    if (!sides.Ok()) return sides;
   }
 
   PlaceMapFeatures(staged->Hex);

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,20 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheLastGoodSave) {
   EXPECT_EQ(SaveFileHandle, HFILE_ERROR);
   EXPECT_EQ(host.Count("ShowErrWn Error saving file"), 1);
   EXPECT_EQ(ReadBytes(SaveName), good);
+}
+
+// A save whose close cannot put the file in place (a folder took the name meanwhile) is a failed save:
+// said so, and nothing of it left behind.
+TEST_F(SaveGameTest, FailedCloseIsAFailedSave) {
+  NewGame();
+  SaveFileHandle = _lcreat(SaveName, 0);
+  ASSERT_NE(SaveFileHandle, HFILE_ERROR);
+  std::filesystem::create_directories(std::string(SaveName) + "/inside");
+  EXPECT_FALSE(WriteSaveGame());
+  EXPECT_EQ(SaveFileHandle, HFILE_ERROR);
+  EXPECT_EQ(host.Count("ShowErrWn Error saving file"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(SaveName));
+  EXPECT_FALSE(std::filesystem::exists(std::string(SaveName) + ".tmp"));
 }
 
 TEST_F(SaveGameTest, NoOpenFileWritesNothing) {
