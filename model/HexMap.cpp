@@ -153,11 +153,12 @@ LoadResult ReadHexMapData(HFILE saveFile) {
   if (!staged) return LoadFail(1, "Out of memory for the hex array");
 
   if (ResumeGame) {
+    const bool checked = SavedImageChecked(saveFile);
     std::vector<std::uint8_t> bytes(FileSize<THexGrid>());
     if (!ReadSavedBlock(saveFile, bytes.data(), bytes.size()))
       return LoadFail(3, "The saved game ends inside the hex array");
     DecodeFrom(staged->Hex, bytes.data());
-    LoadResult check = CheckHexArray(staged->Hex);
+    LoadResult check = checked ? LoadOk() : CheckHexArray(staged->Hex);
     if (!check.Ok()) return check;
   } else {
     DiscardSavedImage();

@@ -150,6 +150,7 @@ DeadEnds& FreshDeadEnds(DeadEnds& d) {
 }
 
 void RecordDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
+  if (exits > ExitStepsMax) return;  // such a box has no way on (ChkRailMove): never expanded
   DeadEnds* at = gDeadEnds[hex.Col * HexRows + hex.Row];
   DeadEnds& own = FreshDeadEnds(at[arrival]);
   if (cost >= own.MinCost[exits]) return;
@@ -634,11 +635,10 @@ bool PathSearch::ChkRailMove(int dir) {
   if (!railBounds_) return true;
   if (cost + railDist_[next_.Col][next_.Row] > points_) return false;
   const int exits = exitSteps_ + ((fromBox || nextBox) ? 1 : 0);
-  if (railExitBounds_) {
-    // One exit-zone step too many leaves a box no way on.
-    if (exits > ExitStepsMax) return false;
-    if (cost + railExitDist_[ExitStepsMax - exits][next_.Col][next_.Row] > points_) return false;
-  }
+  // A step into a box whose terrain does not mark it one is not refused with no exit-zone steps left,
+  // but leaves that box no way on.
+  if (exits > ExitStepsMax) return false;
+  if (railExitBounds_ && cost + railExitDist_[ExitStepsMax - exits][next_.Col][next_.Row] > points_) return false;
   return !IsDeadEnd(next_, cost, exits, dir);
 }
 

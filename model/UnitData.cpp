@@ -147,17 +147,21 @@ LoadResult InitUnitData(HFILE saveFile) {
   if (!st) return LoadFail(1, "Out of memory for the units");
 
   if (ResumeGame) {
+    const bool checked = SavedImageChecked(saveFile);
     if (!ReadBlock(saveFile, st->Units)) return LoadFail(5, "The saved game ends inside the units");
     if (!ReadBlock(saveFile, st->Sides)) return LoadFail(6, "The saved game ends inside the side records");
     if (!ReadBlock(saveFile, st->Stacks)) return LoadFail(7, "The saved game ends inside the hex stacks");
     if (!ReadBlock(saveFile, st->Zones)) return LoadFail(8, "The saved game ends inside the exit zones");
     if (!ReadBlock(saveFile, st->Supply)) return LoadFail(11, "The saved game ends inside the supply map");
     if (!ReadBlock(saveFile, st->Ports)) return LoadFail(12, "The saved game ends inside the port uses");
-    LoadResult r = CheckSides(st->Sides);
-    if (r.Ok()) r = CheckUnits(st->Units, st->Sides, 5, "Bad file format");
-    if (r.Ok()) r = CheckStacks(st->Stacks, st->Units, st->Sides);
-    if (r.Ok()) r = CheckExitZones(st->Zones);
-    if (!r.Ok()) return r;
+    LoadResult r;
+    if (!checked) {
+      r = CheckSides(st->Sides);
+      if (r.Ok()) r = CheckUnits(st->Units, st->Sides, 5, "Bad file format");
+      if (r.Ok()) r = CheckStacks(st->Stacks, st->Units, st->Sides);
+      if (r.Ok()) r = CheckExitZones(st->Zones);
+      if (!r.Ok()) return r;
+    }
     for (int s = 0; s < 2; ++s) {
       for (int i = 0; i < UnitsPerSide; ++i) Units[s][i] = st->Units[s][i];
       SideInfo[s] = st->Sides[s];

@@ -423,7 +423,8 @@ TEST(RealRail, BoundsChangeNoPath) {
 
 // Every rail request a unit can make at the campaign's opening, as the movement phase makes them: to
 // every hex of its side's net, first with the full 10 points and then with one point fewer while the
-// target is still reached. The fast search answers each exactly as the plain exhaustive one does.
+// target is still reached, and with the most points any request may name. The fast search answers each
+// exactly as the plain exhaustive one does.
 TEST(RealRail, FastSearchAnswersEveryRequestAsThePlainOne) {
   if (!RealDataPresent()) GTEST_SKIP() << "the data files are not built yet";
   ASSERT_EQ(SetUpRealGame(1941, SeasonSummer, true), "");
@@ -451,6 +452,9 @@ TEST(RealRail, FastSearchAnswersEveryRequestAsThePlainOne) {
           const THexPos t = H(c, r);
           if (t == u.Hex || !(SupplyMap[c][r][side] & SupplyRail)) continue;
           const TMoveRequest q = RequestFor(u, t, MoveRail);
+          // Also the most points a request may name, as a message from the other copy could.
+          ++requests;
+          ASSERT_GE(same(q, MovePointsMax), 0) << side << "/" << i << " to " << c << "," << r << " with 15";
           for (int points = 10; points >= 1; --points) {
             ++requests;
             const int got = same(q, static_cast<std::uint16_t>(points));
