@@ -111,15 +111,35 @@ void ApplyFixedPatches(THexGrid& hexes) {
   hexes[2][15].BaseTerrain = hexes[2][15].Terrain = TerrainClear | TerrainRail;
 }
 
+namespace {
+
+// Every hex's neighbours, as GetAdjacentHex gives them, worked out once: the loads check whole arrays.
+struct Adjacency {
+  THexPos Across[HexCols][HexRows][7];
+  Adjacency() {
+    for (int col = 0; col < HexCols; ++col)
+      for (int row = 0; row < HexRows; ++row)
+        for (std::int16_t dir = 0; dir <= 6; ++dir)
+          Across[col][row][dir] =
+              dir == 0 ? THexPos{} : GetAdjacentHex({static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)}, dir);
+  }
+};
+const Adjacency& TheAdjacency() {
+  static const Adjacency table;
+  return table;
+}
+
+}  // namespace
+
 LoadResult CheckHexsides(const THexGrid& hexes, int code, const char* what) {
   // Both hexes of a hexside hold the same word; nothing in play changes one without the other.
+  const Adjacency& adjacent = TheAdjacency();
   for (int col = 1; col <= MapCols; ++col)
     for (int row = 1; row <= MapRows; ++row)
       for (int dir = 1; dir <= 6; ++dir) {
-        const THexSide other = GetAdjacentHexSide(
-            {static_cast<std::int16_t>(col), static_cast<std::int16_t>(row), static_cast<std::int16_t>(dir)});
+        const THexPos other = adjacent.Across[col][row][dir];
         if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
-        if (hexes[other.Col][other.Row].HexSide[other.Dir] != hexes[col][row].HexSide[dir])
+        if (hexes[other.Col][other.Row].HexSide[dir > 3 ? dir - 3 : dir + 3] != hexes[col][row].HexSide[dir])
           return LoadFail(code, "%s: hex %d,%d and hex %d,%d disagree about their hexside", what, col, row, other.Col,
                           other.Row);
       }
@@ -127,14 +147,14 @@ LoadResult CheckHexsides(const THexGrid& hexes, int code, const char* what) {
 }
 
 LoadResult CheckHexArray(const THexGrid& hexes) {
+  const Adjacency& adjacent = TheAdjacency();
   for (int col = 1; col <= MapCols; ++col)
     for (int row = 1; row <= MapRows; ++row) {
       const THexRec& h = hexes[col][row];
-      THexPos pos{static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)};
       if (!(h.Neighbor[0] == THexPos{}))
         return LoadFail(3, "Bad file format: hex %d,%d has a neighbour in direction 0", col, row);
       for (int dir = 1; dir <= 6; ++dir)
-        if (!(h.Neighbor[dir] == GetAdjacentHex(pos, static_cast<std::int16_t>(dir))))
+        if (!(h.Neighbor[dir] == adjacent.Across[col][row][dir]))
           return LoadFail(3, "Bad file format: hex %d,%d has a wrong neighbour in direction %d", col, row, dir);
       if (h.City > CityCount) return LoadFail(3, "Bad file format: hex %d,%d has city %d", col, row, h.City);
       if (h.Country < -1 || h.Country > 8)
