@@ -172,6 +172,7 @@ void TMossGroveWindow::EvTimer(UINT timerId) {
     if (!ReadNextMoveRecord()) {
       // Close the file before the box: the box's loop must not let another tick read it.
       CloseReceiveMoveFile();
+      Quitting = 1;
       MessageBox("Error reading move file", "PBEM Mode", MB_OK);
       PostQuitMessage(11);
     }
@@ -264,8 +265,12 @@ void TMossGroveWindow::CmOpMap() {
   if (MapWn && MapWn->Zoom != ZoomOp) MapWn->ToggleZoom();
 }
 
+// The menu item of an open window brings it to the front, where it can be seen again.
 void TMossGroveWindow::CmVPStatus() {
-  if (!VictoryWnOpen) OpenVictoryWn(this, false);
+  if (!VictoryWnOpen)
+    OpenVictoryWn(this, false);
+  else
+    RaiseVictoryWn();
 }
 
 void TMossGroveWindow::CmCadres() { ShowCadreWin(this); }
@@ -274,7 +279,10 @@ void TMossGroveWindow::CmProduction() { ShowProdWin(this); }
 void TMossGroveWindow::CmSeaZones() { ShowSeaCtrlWin(this); }
 
 void TMossGroveWindow::CmTerrain() {
-  if (!TerrainWnOpen) OpenTerrainWn(this, {1, 1});
+  if (!TerrainWnOpen)
+    OpenTerrainWn(this, {1, 1});
+  else if (TerrainWn && TerrainWn->HWindow)
+    TerrainWn->BringWindowToTop();
 }
 
 void TMossGroveWindow::CmEndPhase() {

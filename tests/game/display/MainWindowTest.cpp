@@ -25,6 +25,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/ResourceScript.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "tests/support/RecordingComms.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(MainWindow, TakeBackIsGrayedWithoutAPhaseThatCanUndo) {
   };
   static TUndoPhase* phase = nullptr;
   Drive().Call([] {
-    phase = new TUndoPhase(MainWn);
+    phase = new TUndoPhase(MainWn, false);
     phase->Attr.Style = WS_CHILD;
     phase->Create();
     PhaseWin = phase;
@@ -134,6 +135,11 @@ TEST_F(MainWindow, PlayerGuideOpensTheShippedFile) {
 // A replay tick that cannot read the move file closes it before the box says so, so no tick during
 // the box reads it again; the program then ends with code 11.
 TEST_F(MainWindow, MoveFileClosedBeforeItsReadErrorIsShown) {
+  // A move file open whose next record cannot be read.
+  struct DamagedMoveFile : mgtest::RecordingComms {
+    bool CanReplayNext() override { return gMoveFiles.ReceiveOpen != 0; }
+    bool ReadNextMoveRecord() override { return false; }
+  } comms;
   StartApp();
   static std::vector<int> openAtBox;
   openAtBox.clear();
@@ -143,7 +149,6 @@ TEST_F(MainWindow, MoveFileClosedBeforeItsReadErrorIsShown) {
       return mgtest::AnswerBox(owner, text, caption, type);
     });
     gMoveFiles.ReceiveOpen = 1;
-    gMoveFiles.ReceiveDamaged = 1;
     MainWn->SetTimer(IDT_REPLAY, 100);
   });
   Drive().RunUntil([] { return false; }, 1000);
