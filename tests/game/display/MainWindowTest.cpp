@@ -175,6 +175,8 @@ TEST_F(MainWindow, ChildrenGoBeforeTheDataTheyDraw) {
     }
   };
   StartApp(true);
+  ASSERT_TRUE(ChooseStartupOptions({}));
+  Drive().RunUntilIdle(1000);
   ASSERT_TRUE(Drive().Get([] { return GameMap != nullptr && gModel.UnitsLoaded; }));
   Drive().Call([] {
     auto* probe = new TProbe(MainWn);
