@@ -7,9 +7,13 @@
 // (reserved words) are written as 0 and ignored on reading. No record is ever copied as raw memory.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 template <class R>
 struct Layout;  // specialised next to each record: static constexpr Size and Fields
@@ -39,14 +43,24 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T>>> {
   static constexpr std::size_t Size = sizeof(T);
   static_assert(Size == 1 || Size == 2 || Size == 4, "fields are 8, 16 or 32 bits wide");
+  // A bool goes through the loop, which makes any non-zero byte true.
+  static constexpr bool Packed = std::endian::native == std::endian::little && !std::is_same_v<T, bool>;
   static void Read(T& v, const std::uint8_t* p) {
-    std::uint32_t u = 0;
-    for (std::size_t i = 0; i < Size; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(u));
+    if constexpr (Packed) {
+      std::memcpy(&v, p, Size);  // the file's byte order is the machine's
+    } else {
+      std::uint32_t u = 0;
+      for (std::size_t i = 0; i < Size; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+      v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(u));
+    }
   }
   static void Write(const T& v, std::uint8_t* p) {
-    auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<T>>(v));
-    for (std::size_t i = 0; i < Size; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    if constexpr (Packed) {
+      std::memcpy(p, &v, Size);
+    } else {
+      auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<T>>(v));
+      for (std::size_t i = 0; i < Size; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    }
   }
 };
 
@@ -54,11 +68,24 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T>>> {
 template <class T, std::size_t N>
 struct Codec<T[N]> {
   static constexpr std::size_t Size = N * Codec<T>::Size;
+  // Integers lie packed in memory as in the file: on a little-endian machine the array is one copy.
+  static constexpr bool Packed = [] {
+    if constexpr (std::is_integral_v<T>)
+      return Codec<T>::Packed;
+    else
+      return false;
+  }();
   static void Read(T (&v)[N], const std::uint8_t* p) {
-    for (std::size_t i = 0; i < N; ++i) Codec<T>::Read(v[i], p + i * Codec<T>::Size);
+    if constexpr (Packed)
+      std::memcpy(v, p, Size);
+    else
+      for (std::size_t i = 0; i < N; ++i) Codec<T>::Read(v[i], p + i * Codec<T>::Size);
   }
   static void Write(const T (&v)[N], std::uint8_t* p) {
-    for (std::size_t i = 0; i < N; ++i) Codec<T>::Write(v[i], p + i * Codec<T>::Size);
+    if constexpr (Packed)
+      std::memcpy(p, v, Size);
+    else
+      for (std::size_t i = 0; i < N; ++i) Codec<T>::Write(v[i], p + i * Codec<T>::Size);
   }
 };
 
@@ -66,12 +93,17 @@ struct Codec<T[N]> {
 template <class R>
 struct Codec<R, std::enable_if_t<HasLayout<R>>> {
   static constexpr std::size_t Size = Layout<R>::Size;
+  // The table is a constant: each field's function is called as itself, so the compiler inlines it.
   static void Read(R& r, const std::uint8_t* p) {
-    for (const auto& f : Layout<R>::Fields) f.Read(r, p + f.Offset);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((Layout<R>::Fields[I].Read)(r, p + Layout<R>::Fields[I].Offset), ...);
+    }(std::make_index_sequence<std::size(Layout<R>::Fields)>{});
   }
   static void Write(const R& r, std::uint8_t* p) {
-    for (std::size_t i = 0; i < Size; ++i) p[i] = 0;
-    for (const auto& f : Layout<R>::Fields) f.Write(r, p + f.Offset);
+    std::memset(p, 0, Size);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((Layout<R>::Fields[I].Write)(r, p + Layout<R>::Fields[I].Offset), ...);
+    }(std::make_index_sequence<std::size(Layout<R>::Fields)>{});
   }
 };
 

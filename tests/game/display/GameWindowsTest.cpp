@@ -105,6 +105,29 @@ TEST_F(GameWindows, MainWindowOfAGameAtBothScales) {
   SaveScreen("display", "main-window-op");
 }
 
+// A stack that names no unit (0) or one past the unit array, as a damaged state could, draws nothing
+// for those entries, on the map and in the detail area, and the other units as ever.
+TEST_F(GameWindows, StackEntriesOutsideTheUnitsAreSkippedWhenDrawing) {
+  Drive().Call([] {
+    BuildWindows();
+    PlaceUnits();
+    THexStack& st = HexStacks[6][4];
+    ASSERT_GE(st.Count[1], 1);
+    st.Ids[1][st.Count[1]] = 0;
+    st.Ids[1][st.Count[1] + 1] = UnitsPerSide + 900;
+    st.Count[1] = static_cast<std::int16_t>(st.Count[1] + 2);
+    MapWn->DrawMapAt({3, 2});
+    static const THexPos hex{6, 4};
+    DispArea->DisplayHexUnits(1, &hex);
+  });
+  Drive().RunUntilIdle(1000);
+  const int count = Drive().Get([] { return static_cast<int>(HexStacks[6][4].Count[1]); });
+  EXPECT_NE(Drive().Get([] { return DispArea->SlotUnit[0]; }), nullptr);
+  EXPECT_EQ(Drive().Get([count] { return DispArea->SlotUnit[count - 2]; }), nullptr);
+  EXPECT_EQ(Drive().Get([count] { return DispArea->SlotUnit[count - 1]; }), nullptr);
+  SaveScreen("display", "stack-with-entries-outside-the-units");
+}
+
 // The blink timer runs only while a unit blinks: an idle one would shorten every later pause.
 TEST_F(GameWindows, BlinkTimerOnlyWhileAUnitBlinks) {
   auto timerOn = [this] { return Drive().Get([] { return gBlink.BlinkTimerOn; }); };

@@ -86,6 +86,36 @@ TEST_F(InfoWindows, ProductionFrontsAndGroups) {
   EXPECT_EQ(g.At(2, 0), "");
 }
 
+// A list longer than its table loses its tail: writes outside the grid change no cell.
+TEST(CellGrid, WritesOutsideTheGridAreDropped) {
+  TCellGrid g(3, 4);
+  struct Case {
+    int Row, Col;
+    bool Kept;
+  } cases[] = {{0, 0, true}, {2, 3, true}, {3, 0, false}, {0, 4, false}, {-1, 0, false}, {0, -1, false}, {1, 7, false}};
+  for (const Case& c : cases) g.Set(c.Row, c.Col, "x");
+  int filled = 0;
+  for (const std::string& cell : g.Cells) filled += cell == "x";
+  EXPECT_EQ(filled, 2);
+  EXPECT_EQ(g.At(0, 0), "x");
+  EXPECT_EQ(g.At(2, 3), "x");
+  EXPECT_EQ(g.At(1, 3), "");  // row 0 col 7 would land here if the row wrapped
+}
+
+// With every front and group showing, the lines still fit the table the window is sized for.
+TEST_F(InfoWindows, ProductionWithEveryLineShowing) {
+  for (int z = 1; z <= 10; ++z) ExitZones[z].Holder = SideSoviet;
+  for (int z = 15; z <= 20; ++z) ExitZones[z].Holder = SideGerman;
+  ExitZones[23].Holder = SideGerman;
+  const THexPos arctic = ExitZones[21].Inner;
+  SupplyMap[arctic.Col][arctic.Row][SideSoviet] = SupplyRail;
+  const TCellGrid g = ProdWinCells();
+  EXPECT_EQ(g.Rows, ProdWinRowCount());
+  int row = 0, col = 0;
+  for (const char* line : {"Baltic Front", "Balkan Front", "Urals Front", "Finnish Front", "Arctic Front", "Total"})
+    EXPECT_TRUE(Find(g, line, row, col)) << line;
+}
+
 TEST_F(InfoWindows, CadrePoolByTypeForTheSideInView) {
   LocalSide = SideGerman;
   auto pool = [](int side, int u, std::uint16_t type, std::uint16_t flags) {

@@ -11,12 +11,15 @@
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
 #include "display/DocumentOpener.h"
+#include "display/GameMap.h"
+#include "display/MapScale.h"
 #include "display/MainFrame.h"
 #include "display/MainWindow.h"
 #include "display/MossGroveApp.h"
 #include "display/PromptArea.h"
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
+#include "comms/MoveFiles.h"
 #include "phases/PhaseWindow.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
@@ -26,6 +29,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/ResourceScript.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "tests/support/RecordingComms.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -196,6 +200,62 @@ TEST_F(MainWindow, PlayerGuideSaysSoWhenNoViewerCanBeStarted) {
   SetDocumentOpener(nullptr);
   ASSERT_EQ(Boxes.Texts.size(), 1u);
   EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
+}
+
+// A replay tick that cannot read the move file closes it before the box says so, so no tick during
+// the box reads it again; the program then ends with code 11.
+TEST_F(MainWindow, MoveFileClosedBeforeItsReadErrorIsShown) {
+  // A move file open whose next record cannot be read.
+  struct DamagedMoveFile : mgtest::RecordingComms {
+    bool CanReplayNext() override { return gMoveFiles.ReceiveOpen != 0; }
+    bool ReadNextMoveRecord() override { return false; }
+  } comms;
+  StartApp();
+  static std::vector<int> openAtBox;
+  openAtBox.clear();
+  Drive().Call([] {
+    platform::SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT type) {
+      openAtBox.push_back(gMoveFiles.ReceiveOpen);
+      return mgtest::AnswerBox(owner, text, caption, type);
+    });
+    gMoveFiles.ReceiveOpen = 1;
+    MainWn->SetTimer(IDT_REPLAY, 100);
+  });
+  Drive().RunUntil([] { return false; }, 1000);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 11);
+  EXPECT_EQ(Boxes.Texts, std::vector<std::string>{"PBEM Mode: Error reading move file"});
+  EXPECT_EQ(openAtBox, std::vector<int>{0});
+}
+
+// The main window goes before the data its children draw from: a child still finds the map, the units
+// and their images when it is destroyed.
+TEST_F(MainWindow, ChildrenGoBeforeTheDataTheyDraw) {
+  static bool sawData = false;
+  sawData = false;
+  class TProbe : public TWindow {
+   public:
+    explicit TProbe(TWindow* parent) : TWindow(parent, "Probe") {
+      Attr.Style = WS_CHILD;
+      Attr.W = Attr.H = 10;
+    }
+    ~TProbe() override {
+      sawData = GameMap != nullptr && gModel.HexArrayLoaded && gModel.UnitsLoaded && OpScale.Outline != nullptr &&
+                UnitSheet != nullptr;
+    }
+  };
+  StartApp(true);
+  ASSERT_TRUE(ChooseStartupOptions({}));
+  Drive().RunUntilIdle(1000);
+  ASSERT_TRUE(Drive().Get([] { return GameMap != nullptr && gModel.UnitsLoaded; }));
+  Drive().Call([] {
+    auto* probe = new TProbe(MainWn);
+    probe->Create();
+    PostQuitMessage(0);
+  });
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_TRUE(sawData);
 }
 
 TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
