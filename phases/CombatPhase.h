@@ -140,6 +140,8 @@ class TCombatPhase : public TPhaseWindow {
   void StartRemoteBattle();
   void ExecuteAirStrike(UINT next);
   void ReplayAirStrike();
+  void OfferFirer(int side, const char* noneLeft);
+  bool FirerAccepted(TUnitRec* unit, bool defending);
   LRESULT DefFireSeg(WPARAM, LPARAM);
   void DefFireRes();
   LRESULT RemoteDefFireSeg(WPARAM, LPARAM);
