@@ -266,42 +266,35 @@ void TMVPhase::PromptDestination() {
   ShowState(2, (RailEnabled ? MVBtnRail : 0u) | (SeaEnabled ? MVBtnSea : 0u) | MVBtnCancel);
 }
 
+namespace {
+// Rail and sea are pressed-in buttons, one at a time: pressing one turns it on or off, and the other off.
+void ToggleMoveMode(std::uint8_t& mode, TButton* button, std::uint8_t& other, TButton* otherButton) {
+  if (mode) {
+    mode = 0;
+    if (button) button->SendMessage(BM_SETSTATE, 0);
+    return;
+  }
+  mode = 1;
+  if (button) button->SendMessage(BM_SETSTATE, 1);
+  if (other) {
+    other = 0;
+    if (otherButton) otherButton->SendMessage(BM_SETSTATE, 0);
+  }
+}
+}  // namespace
+
 void TMVPhase::CmRailMV() {
   CloseErrWn();
   SetFocus();
   if (!RailEnabled) return;
-  TButton* rail = Buttons.Get(1);
-  TButton* sea = Buttons.Get(2);
-  if (RailMode) {
-    RailMode = 0;
-    if (rail) rail->SendMessage(BM_SETSTATE, 0);
-    return;
-  }
-  RailMode = 1;
-  if (rail) rail->SendMessage(BM_SETSTATE, 1);
-  if (SeaMode) {
-    SeaMode = 0;
-    if (sea) sea->SendMessage(BM_SETSTATE, 0);
-  }
+  ToggleMoveMode(RailMode, Buttons.Get(1), SeaMode, Buttons.Get(2));
 }
 
 void TMVPhase::CmSeaMV() {
   CloseErrWn();
   SetFocus();
   if (!SeaEnabled) return;
-  TButton* rail = Buttons.Get(1);
-  TButton* sea = Buttons.Get(2);
-  if (SeaMode) {
-    SeaMode = 0;
-    if (sea) sea->SendMessage(BM_SETSTATE, 0);
-    return;
-  }
-  SeaMode = 1;
-  if (sea) sea->SendMessage(BM_SETSTATE, 1);
-  if (RailMode) {
-    RailMode = 0;
-    if (rail) rail->SendMessage(BM_SETSTATE, 0);
-  }
+  ToggleMoveMode(SeaMode, Buttons.Get(2), RailMode, Buttons.Get(1));
 }
 
 void TMVPhase::CmCancel() {
