@@ -283,10 +283,7 @@ LRESULT THQMobPhase::MobEHQ(WPARAM wType, LPARAM) {
       return 1;
     case MsgUnitMove: {
       TMoveRequest q;
-      if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, &q) ||
-          CheckReplayedMove(q, TReplayKind::Mobilization))
-        break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
+      if (!TakeReplayedMove(data, length, TReplayKind::Mobilization, &q)) break;
       TUnitRec* hq = &Units[q.Side][q.Unit];
       TMoveRecord rec;
       RecordReplayedMove(q, &rec);

@@ -97,6 +97,12 @@ bool ReplayPursuitFire(const std::uint8_t* data, std::uint16_t length, bool echo
   return true;
 }
 
+bool TakeReplayedMove(const std::uint8_t* data, std::uint16_t length, TReplayKind kind, TMoveRequest* q) {
+  if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, q) || CheckReplayedMove(*q, kind)) return false;
+  GetMsg(nullptr, nullptr, nullptr, 0);
+  return true;
+}
+
 bool TakeReplayedUndo(const std::uint8_t* data, std::uint16_t length, TMoveRecord* last, TMoveRecord* undo) {
   TMoveUndoRec msg;
   if (!DecodeUndoMoveMsg(data, length, &msg) || CheckUndoMoveMsg(msg, last->Undo)) return false;
@@ -426,10 +432,7 @@ LRESULT TMVPhase::GetEMV(WPARAM wType, LPARAM) {
       return 1;
     case MsgUnitMove: {
       TMoveRequest q;
-      if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, &q) ||
-          CheckReplayedMove(q, TReplayKind::Movement))
-        break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
+      if (!TakeReplayedMove(data, length, TReplayKind::Movement, &q)) break;
       if (!MapIsHexInView(q.Target)) MapCenterOn(q.Target);
       TMoveRecord rec;
       RecordReplayedMove(q, &rec);
