@@ -11,6 +11,7 @@
 #include <queue>
 #include <vector>
 
+#include "bench/support/Dijkstra.h"
 #include "model/ExitZones.h"
 #include "model/HexControl.h"
 #include "model/HexEntry.h"
@@ -137,37 +138,13 @@ bool LandOpen(const THexPos& from, int dir, const THexPos& to, int side) {
   return IsHexsidePassable(At(from).HexSide[dir]) && IsLandEnterable(At(to).Terrain) &&
          HexStacks[to.Col][to.Row].Count[!side] == 0;
 }
-bool RailOpen(const THexPos& from, int dir, const THexPos& to, int side) {
-  return (At(from).HexSide[dir] & HexsideRail) && (SupplyMap[to.Col][to.Row][side] & SupplyRail);
-}
+using benchpath::RailOpen;
 bool TraceOpen(const THexPos& from, int dir, const THexPos& to, int side) {
   return IsHexsidePassable(At(from).HexSide[dir]) && IsLandEnterable(At(to).Terrain) && At(to).Control != !side;
 }
 
 int Dijkstra(const THexPos& start, const THexPos& target, int side, StepOpen open) {
-  int dist[HexCols][HexRows];
-  for (auto& col : dist)
-    for (int& d : col) d = 1 << 20;
-  using Item = std::pair<int, int>;  // distance, col * 32 + row
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
-  dist[start.Col][start.Row] = 0;
-  heap.push({0, start.Col * 32 + start.Row});
-  while (!heap.empty()) {
-    const auto [d, key] = heap.top();
-    heap.pop();
-    const THexPos p{static_cast<std::int16_t>(key / 32), static_cast<std::int16_t>(key % 32)};
-    if (d > dist[p.Col][p.Row]) continue;
-    if (p == target) return d;
-    for (int dir = 1; dir <= 6; ++dir) {
-      const THexPos n = At(p).Neighbor[dir];
-      if (!IsOnMap(n) || !open(p, dir, n, side)) continue;
-      if (d + 1 < dist[n.Col][n.Row]) {
-        dist[n.Col][n.Row] = d + 1;
-        heap.push({d + 1, n.Col * 32 + n.Row});
-      }
-    }
-  }
-  return -1;
+  return benchpath::Dijkstra(start, target, side, open);
 }
 
 // Multi-source Dijkstra over the whole map from a side's rail-entry hexes: the baseline of the supply pass.

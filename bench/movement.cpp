@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <queue>
 #include <vector>
 
+#include "bench/support/Dijkstra.h"
 #include "model/HQCommand.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
@@ -100,31 +100,11 @@ TMoveChoice SlowestRailClick() {
   return worst;
 }
 
-// Dijkstra with a binary heap over the railway, cost 1 a step: the cheapest rail path's length.
+// A textbook Dijkstra of the cheapest rail path: its length.
 int RailDijkstra(const THexPos& start, const THexPos& target, int side) {
-  int dist[HexCols][HexRows];
-  for (auto& col : dist)
-    for (int& d : col) d = 1 << 20;
-  using Item = std::pair<int, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
-  dist[start.Col][start.Row] = 0;
-  heap.push({0, start.Col * 32 + start.Row});
-  while (!heap.empty()) {
-    const auto [d, key] = heap.top();
-    heap.pop();
-    const THexPos p{static_cast<std::int16_t>(key / 32), static_cast<std::int16_t>(key % 32)};
-    if (d > dist[p.Col][p.Row]) continue;
-    if (p == target) return d;
-    for (int dir = 1; dir <= 6; ++dir) {
-      const THexPos n = At(p).Neighbor[dir];
-      if (!IsOnMap(n) || !(At(p).HexSide[dir] & HexsideRail) || !(SupplyMap[n.Col][n.Row][side] & SupplyRail)) continue;
-      if (d + 1 < dist[n.Col][n.Row]) {
-        dist[n.Col][n.Row] = d + 1;
-        heap.push({d + 1, n.Col * 32 + n.Row});
-      }
-    }
-  }
-  return -1;
+  return benchpath::Dijkstra(start, target, side, [](const THexPos& from, int dir, const THexPos& to, int s) {
+    return benchpath::RailOpen(from, dir, to, s);
+  });
 }
 
 const TMoveChoice& Worst() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/support/FuzzFiles.h"
+#include "fuzz/support/Placement.h"
 #include "model/ExitZones.h"
 #include "model/HexEntry.h"
 #include "model/HexGeometry.h"
@@ -37,21 +38,6 @@ void SetUpBoard() {
   }();
   (void)ready;
   gModel = gStart;
-}
-
-// Every unit on the map stands where its hex's list says.
-void CheckPlaced() {
-  for (int s = 0; s < 2; ++s)
-    for (int i = 1; i <= SideInfo[s].UnitCount; ++i) {
-      const TUnitRec& u = Units[s][i];
-      if (u.Status != StatusOnMap || !IsOnMap(u.Hex)) continue;
-      const THexStack& st = HexStacks[u.Hex.Col][u.Hex.Row];
-      const int n = u.Overstacked ? st.OverCount[s] : st.Count[s];
-      const std::uint16_t* ids = u.Overstacked ? st.Ids[!s] : st.Ids[s];
-      bool found = false;
-      for (int k = 0; k < n && k < StackListMax; ++k) found = found || ids[k] == u.Uid;
-      if (!found) std::abort();
-    }
 }
 
 }  // namespace
@@ -91,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   }
-  CheckPlaced();
+  fuzzboard::CheckPlaced();
   return 0;
 }

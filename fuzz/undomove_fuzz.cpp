@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/support/Placement.h"
 #include "model/ExitZones.h"
 #include "model/HexEntry.h"
 #include "model/HexGeometry.h"
@@ -58,18 +59,9 @@ void SetUpBoard() {
   PhasingSide = SideGerman;
 }
 
+// And no port counts below zero.
 void CheckPlaced() {
-  for (int s = 0; s < 2; ++s)
-    for (int i = 1; i <= SideInfo[s].UnitCount; ++i) {
-      const TUnitRec& u = Units[s][i];
-      if (u.Status != StatusOnMap || !IsOnMap(u.Hex)) continue;
-      const THexStack& st = HexStacks[u.Hex.Col][u.Hex.Row];
-      const int n = u.Overstacked ? st.OverCount[s] : st.Count[s];
-      const std::uint16_t* ids = u.Overstacked ? st.Ids[!s] : st.Ids[s];
-      bool found = false;
-      for (int k = 0; k < n && k < StackListMax; ++k) found = found || ids[k] == u.Uid;
-      if (!found) std::abort();
-    }
+  fuzzboard::CheckPlaced();
   for (int c = 0; c <= CityCount; ++c)
     if (PortUses[c] < 0) std::abort();
 }

@@ -289,6 +289,35 @@ void TCombatPhase::EndAttackingBattle(int stopCode, const char* text, int ticks)
   if (held && ReplayStopped()) ResumeReplay();
 }
 
+// The player picks the side's next firer, or with automatic selection the first that has not fired
+// is clicked for him; none left is an inconsistency that ends the battle.
+void TCombatPhase::OfferFirer(int side, const char* noneLeft) {
+  if (!AutoFireSelect) {
+    ShowPrompt("Select unit to fire");
+    return;
+  }
+  TUnitRec* pick = FirstNotFired(side);
+  if (!pick) {
+    FatalError(noneLeft, 0, 0);
+    AbandonBattle();
+    return;
+  }
+  ClearPrompt();
+  Pause(6);
+  PostMessage(WM_UNITCLICK, AutoPickClick, reinterpret_cast<LPARAM>(pick));
+}
+
+// A clicked firer of the defending or the attacking side; a refusal with a text is shown.
+bool TCombatPhase::FirerAccepted(TUnitRec* unit, bool defending) {
+  if (!unit || !gCombat.CurBattle) return false;
+  int slot = 0;
+  if (const char* refusal = FirePickCheck(unit, defending ? Cur().DefSide : Cur().AttSide, &slot)) {
+    if (*refusal) ShowErrWn(refusal);
+    return false;
+  }
+  return true;
+}
+
 LRESULT TCombatPhase::DefFireSeg(WPARAM, LPARAM) {
   ChkCombatMode("DFS", M0 | M3);
   if (!gCombat.CurBattle) return 0;
@@ -378,30 +407,13 @@ LRESULT TCombatPhase::RemoteDefFireSeg(WPARAM, LPARAM) {
     return 0;
   }
   CombatState = CombatStatePickDefFire;
-  if (!AutoFireSelect) {
-    ShowPrompt("Select unit to fire");
-    return 0;
-  }
-  TUnitRec* pick = FirstNotFired(b.DefSide);
-  if (!pick) {
-    FatalError("Def Auto picked: All units picked", 0, 0);
-    AbandonBattle();
-    return 0;
-  }
-  ClearPrompt();
-  Pause(6);
-  PostMessage(WM_UNITCLICK, AutoPickClick, reinterpret_cast<LPARAM>(pick));
+  OfferFirer(b.DefSide, "Def Auto picked: All units picked");
   return 0;
 }
 
 void TCombatPhase::PickDefFiringUnit(TUnitRec* unit) {
   ChkCombatMode("GNP", M0);
-  if (!unit || !gCombat.CurBattle) return;
-  int slot = 0;
-  if (const char* refusal = FirePickCheck(unit, Cur().DefSide, &slot)) {
-    if (*refusal) ShowErrWn(refusal);
-    return;
-  }
+  if (!FirerAccepted(unit, true)) return;
   FireDefUnit(unit);
 }
 
@@ -474,30 +486,13 @@ LRESULT TCombatPhase::AttFireSeg(WPARAM, LPARAM) {
     WaitForMessage();
     return 0;
   }
-  if (!AutoFireSelect) {
-    ShowPrompt("Select unit to fire");
-    return 0;
-  }
-  TUnitRec* pick = FirstNotFired(b.AttSide);
-  if (!pick) {
-    FatalError("Auto picked: All units picked", 0, 0);
-    AbandonBattle();
-    return 0;
-  }
-  ClearPrompt();
-  Pause(6);
-  PostMessage(WM_UNITCLICK, AutoPickClick, reinterpret_cast<LPARAM>(pick));
+  OfferFirer(b.AttSide, "Auto picked: All units picked");
   return 0;
 }
 
 void TCombatPhase::PickFiringUnit(TUnitRec* unit) {
   ChkCombatMode("GFU", M0);
-  if (!unit || !gCombat.CurBattle) return;
-  int slot = 0;
-  if (const char* refusal = FirePickCheck(unit, Cur().AttSide, &slot)) {
-    if (*refusal) ShowErrWn(refusal);
-    return;
-  }
+  if (!FirerAccepted(unit, false)) return;
   char prompt[32];
   std::snprintf(prompt, sizeof prompt, "%.*s Firing ...", static_cast<int>(UnitNameOf(*unit).size()),
                 UnitNameOf(*unit).data());

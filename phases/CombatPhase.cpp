@@ -727,15 +727,23 @@ std::uint16_t SlotLen() {
 }
 }  // namespace
 
-void TCombatPhase::GetBattleMsg(std::uint16_t) {
+template <class Decode>
+bool TCombatPhase::TakeDecoded(std::uint16_t type, Decode decode) {
   std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
-  BattleRec b;
-  if (const char* err = DecodeBattleMsg(buf, SlotLen(), Mode, &b)) {
-    Reject(err, MsgBattle, SlotLen());
-    return;
+  if (!PeekSlot(buf, sizeof buf, SlotLen())) return false;
+  if (const char* err = decode(buf, SlotLen())) {
+    Reject(err, type, SlotLen());
+    return false;
   }
   TakeSlot();
+  return true;
+}
+
+void TCombatPhase::GetBattleMsg(std::uint16_t) {
+  BattleRec b;
+  if (!TakeDecoded(MsgBattle,
+                   [&](const std::uint8_t* buf, std::uint16_t n) { return DecodeBattleMsg(buf, n, Mode, &b); }))
+    return;
   if (Mode == CombatModeResolve && PlayMode == ModePBEM && ReplayStopped()) PhaseBox("RHF TRUE", "COMBAT", MB_OK);
   RemoteBattle = b;
   BeginBattle(&RemoteBattle);
@@ -750,15 +758,16 @@ void TCombatPhase::GetBattleMsg(std::uint16_t) {
 }
 
 void TCombatPhase::GetDieRollsMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
-  if (const char* err = CheckDieRolls(buf, SlotLen(), RemoteBattle.DiceCount)) {
-    Reject(err, MsgDieRolls, SlotLen());
-    return;
-  }
-  TakeSlot();
+  std::uint8_t dice[MaxBattleDice] = {};
+  const auto check = [&](const std::uint8_t* buf, std::uint16_t n) {
+    const char* err = CheckDieRolls(buf, n, RemoteBattle.DiceCount);
+    if (!err)
+      for (int i = 0; i < RemoteBattle.DiceCount && i < MaxBattleDice; ++i) dice[i] = buf[i];
+    return err;
+  };
+  if (!TakeDecoded(MsgDieRolls, check)) return;
   AwaitingDice = 0;
-  for (int i = 0; i < RemoteBattle.DiceCount && i < MaxBattleDice; ++i) gCombat.Dice[i] = buf[i];
+  for (int i = 0; i < RemoteBattle.DiceCount && i < MaxBattleDice; ++i) gCombat.Dice[i] = dice[i];
   gCombat.DiceCount = RemoteBattle.DiceCount;
   gCombat.DiceIndex = 0;
   if (PlayMode == ModePBEM && !ReplayStopped()) StopReplay(9);
@@ -780,14 +789,10 @@ void TCombatPhase::GetCombatDoneMsg(std::uint16_t) {
 }
 
 void TCombatPhase::GetPursuitEchoMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
   TPursuitFireMsg m;
-  if (const char* err = DecodePursuitEchoMsg(buf, SlotLen(), &m)) {
-    Reject(err, MsgPursuitFire, SlotLen());
+  if (!TakeDecoded(MsgPursuitFire,
+                   [&](const std::uint8_t* buf, std::uint16_t n) { return DecodePursuitEchoMsg(buf, n, &m); }))
     return;
-  }
-  TakeSlot();
   const bool held = PlayMode == ModePBEM && !ReplayStopped();
   if (held) StopReplay(8);
   PursuitFireIfInPlay(&Units[m.Side][m.Unit], m.Hits);
@@ -796,14 +801,10 @@ void TCombatPhase::GetPursuitEchoMsg(std::uint16_t) {
 }
 
 void TCombatPhase::GetAirMarkMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
   TAirMarkMsg m;
-  if (const char* err = DecodeAirMarkMsg(buf, SlotLen(), &m)) {
-    Reject(err, MsgAirStrikeMark, SlotLen());
+  if (!TakeDecoded(MsgAirStrikeMark,
+                   [&](const std::uint8_t* buf, std::uint16_t n) { return DecodeAirMarkMsg(buf, n, &m); }))
     return;
-  }
-  TakeSlot();
   AirMarkBuf = m;
   AirStrikeMarks[m.Hex.Col][m.Hex.Row] = m.Size;
   if (!MapIsHexInView(m.Hex)) MapCenterOn(m.Hex);
@@ -812,81 +813,56 @@ void TCombatPhase::GetAirMarkMsg(std::uint16_t) {
 }
 
 void TCombatPhase::GetAirStrikeMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
   TAirStrikeResultMsg m;
-  if (const char* err = DecodeAirStrikeResultMsg(buf, SlotLen(), &m)) {
-    Reject(err, MsgAirStrikeResult, SlotLen());
+  if (!TakeDecoded(MsgAirStrikeResult,
+                   [&](const std::uint8_t* buf, std::uint16_t n) { return DecodeAirStrikeResultMsg(buf, n, &m); }))
     return;
-  }
-  TakeSlot();
   AirStrikeBuf = m;
   ReplayAirStrike();
 }
 
 void TCombatPhase::GetRepulseMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
   TRepulseMsg m;
-  const char* err = DecodeRepulseMsg(buf, SlotLen(), &m);
-  if (!err && RepulsesDone >= gCombat.CurBattle->Repulses) err = "repulse message past the repulses of the fire";
-  if (err) {
-    Reject(err, MsgRepulse, SlotLen());
-    return;
-  }
-  TakeSlot();
+  const auto decode = [&](const std::uint8_t* buf, std::uint16_t n) {
+    const char* err = DecodeRepulseMsg(buf, n, &m);
+    if (!err && RepulsesDone >= gCombat.CurBattle->Repulses) err = "repulse message past the repulses of the fire";
+    return err;
+  };
+  if (!TakeDecoded(MsgRepulse, decode)) return;
   RepulseBuf = m;
   ReplayRepulse();
 }
 
 void TCombatPhase::GetStepLossMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
   TStepLossMsg m;
-  if (const char* err = DecodeStepLossMsg(buf, SlotLen(), WaitSide, WaitHits ? *WaitHits : 0, WaitDivisor, &m)) {
-    Reject(err, MsgStepLoss, SlotLen());
-    return;
-  }
-  TakeSlot();
+  const auto decode = [&](const std::uint8_t* buf, std::uint16_t n) {
+    return DecodeStepLossMsg(buf, n, WaitSide, WaitHits ? *WaitHits : 0, WaitDivisor, &m);
+  };
+  if (!TakeDecoded(MsgStepLoss, decode)) return;
   StepLossBuf = m;
   GetUnitHits();
 }
 
 void TCombatPhase::GetDefFireMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
-  TUnitFireMsg m;
-  if (const char* err = DecodeUnitFireMsg(buf, SlotLen(), true, &m)) {
-    Reject(err, MsgUnitFire, SlotLen());
-    return;
-  }
-  TakeSlot();
-  UnitFireBuf = m;
+  if (!TakeUnitFire(true)) return;
   DefFireRes();
 }
 
 void TCombatPhase::GetAttFireMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
-  TUnitFireMsg m;
-  if (const char* err = DecodeUnitFireMsg(buf, SlotLen(), false, &m)) {
-    Reject(err, MsgUnitFire, SlotLen());
-    return;
-  }
-  TakeSlot();
-  UnitFireBuf = m;
+  if (!TakeUnitFire(false)) return;
   ReplayAttFire();
 }
 
 void TCombatPhase::GetOwnAttFireMsg(std::uint16_t) {
-  std::uint8_t buf[MsgDataMax] = {};
-  if (!PeekSlot(buf, sizeof buf, SlotLen())) return;
-  TUnitFireMsg m;
-  if (const char* err = DecodeUnitFireMsg(buf, SlotLen(), false, &m)) {
-    Reject(err, MsgUnitFire, SlotLen());
-    return;
-  }
-  TakeSlot();
-  UnitFireBuf = m;
+  if (!TakeUnitFire(false)) return;
   ReplayOwnAttFire();
+}
+
+bool TCombatPhase::TakeUnitFire(bool defending) {
+  TUnitFireMsg m;
+  if (!TakeDecoded(MsgUnitFire,
+                   [&](const std::uint8_t* buf, std::uint16_t n) { return DecodeUnitFireMsg(buf, n, defending, &m); }))
+    return false;
+  UnitFireBuf = m;
+  return true;
 }

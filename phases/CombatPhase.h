@@ -128,12 +128,20 @@ class TCombatPhase : public TPhaseWindow {
   bool PeekSlot(std::uint8_t* buf, std::uint16_t capacity, std::uint16_t len);
   void TakeSlot();
   void Reject(const char* what, std::uint16_t type, std::uint16_t len);
+  // Peeks the slot and hands it to decode (which returns the refusal, or null); a refused payload is
+  // rejected and the wait goes on. True with the slot taken.
+  template <class Decode>
+  bool TakeDecoded(std::uint16_t type, Decode decode);
+  // A unit's fire from the other copy into UnitFireBuf.
+  bool TakeUnitFire(bool defending);
 
   // Fire (CombatFire.cpp).
   void Attack();
   void StartRemoteBattle();
   void ExecuteAirStrike(UINT next);
   void ReplayAirStrike();
+  void OfferFirer(int side, const char* noneLeft);
+  bool FirerAccepted(TUnitRec* unit, bool defending);
   LRESULT DefFireSeg(WPARAM, LPARAM);
   void DefFireRes();
   LRESULT RemoteDefFireSeg(WPARAM, LPARAM);

@@ -259,11 +259,7 @@ void THQMobPhase::Undo() {
     ShowErrWn(refusal);
     return;
   }
-  if (own) {
-    std::uint8_t bytes[MsgUndoMoveLen];
-    EncodeTo(UndoRec, bytes);
-    SendMsg(MsgUndoMove, MsgUndoMoveLen, bytes);
-  }
+  if (own) SendUndoMove(UndoRec);
   ++ToMobilize;
   UndoRec.Available = 0;
   if (own && Phasing()) PromptSelectHQ();
@@ -282,20 +278,12 @@ LRESULT THQMobPhase::MobEHQ(WPARAM wType, LPARAM) {
       CloseWindow(0);
       return 1;
     }
-    case MsgPursuitFire: {
-      TUnitRec* u = nullptr;
-      std::uint16_t hits = 0;
-      if (CheckPursuitFire(data, length, &u, &hits)) break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
-      ReplayPursuitFire(u, hits, data, length, false);
+    case MsgPursuitFire:
+      if (!ReplayPursuitFire(data, length, false)) break;
       return 1;
-    }
     case MsgUnitMove: {
       TMoveRequest q;
-      if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, &q) ||
-          CheckReplayedMove(q, TReplayKind::Mobilization))
-        break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
+      if (!TakeReplayedMove(data, length, TReplayKind::Mobilization, &q)) break;
       TUnitRec* hq = &Units[q.Side][q.Unit];
       TMoveRecord rec;
       RecordReplayedMove(q, &rec);
@@ -315,13 +303,11 @@ LRESULT THQMobPhase::MobEHQ(WPARAM wType, LPARAM) {
       return 1;
     }
     case MsgUndoMove: {
-      TMoveUndoRec msg;
-      if (!DecodeUndoMoveMsg(data, length, &msg) || CheckUndoMoveMsg(msg, LastReplayed.Undo)) break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
-      UndoRec = LastReplayed.Undo;
-      StartSlot = LastReplayed.StartSlot;
-      StartInCommand = LastReplayed.InCommand;
-      LastReplayed.Undo.Available = 0;
+      TMoveRecord rec;
+      if (!TakeReplayedUndo(data, length, &LastReplayed, &rec)) break;
+      UndoRec = rec.Undo;
+      StartSlot = rec.StartSlot;
+      StartInCommand = rec.InCommand;
       Undo();
       UndoRec.Available = 0;
       return 1;

@@ -72,11 +72,14 @@ bool PeekSlotMsg(std::uint8_t* data, std::uint16_t capacity, std::uint16_t* leng
   return true;
 }
 
-void ReplayPursuitFire(TUnitRec* unit, std::uint16_t hits, const std::uint8_t* data, std::uint16_t length,
-                       bool echoWaits) {
+bool ReplayPursuitFire(const std::uint8_t* data, std::uint16_t length, bool echoWaits) {
+  TUnitRec* unit = nullptr;
+  std::uint16_t hits = 0;
+  if (CheckPursuitFire(data, length, &unit, &hits)) return false;
+  GetMsg(nullptr, nullptr, nullptr, 0);
   if (PlayMode != ModePBEM) {
     PursuitFireAndCapture(unit, hits);
-    return;
+    return true;
   }
   if (echoWaits)
     SendMsgAndWait(MsgPursuitFire, length, data);
@@ -84,13 +87,35 @@ void ReplayPursuitFire(TUnitRec* unit, std::uint16_t hits, const std::uint8_t* d
     SendMsg(MsgPursuitFire, length, data);
   if (unit->Uid < PendingPursuitHitCount) PendingPursuitHits[unit->Uid] = static_cast<std::int16_t>(hits);
   const THexPos hex = unit->Hex;
-  if (!IsOnMap(hex)) return;
+  if (!IsOnMap(hex)) return true;
   HexArray[hex.Col][hex.Row].Control = LocalSide;
   if (!MapIsHexInView(hex)) MapCenterOn(hex);
   StartBlinkUnit(unit, false);
   ShowTempMsgDlg("Unit subject to\npursuit fire", hex, 5);
   UpdateMainWindow();
   StopBlinkUnit();
+  return true;
+}
+
+bool TakeReplayedMove(const std::uint8_t* data, std::uint16_t length, TReplayKind kind, TMoveRequest* q) {
+  if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, q) || CheckReplayedMove(*q, kind)) return false;
+  GetMsg(nullptr, nullptr, nullptr, 0);
+  return true;
+}
+
+bool TakeReplayedUndo(const std::uint8_t* data, std::uint16_t length, TMoveRecord* last, TMoveRecord* undo) {
+  TMoveUndoRec msg;
+  if (!DecodeUndoMoveMsg(data, length, &msg) || CheckUndoMoveMsg(msg, last->Undo)) return false;
+  GetMsg(nullptr, nullptr, nullptr, 0);
+  *undo = *last;
+  last->Undo.Available = 0;
+  return true;
+}
+
+void SendUndoMove(const TMoveUndoRec& rec) {
+  std::uint8_t bytes[MsgUndoMoveLen];
+  EncodeTo(rec, bytes);
+  SendMsg(MsgUndoMove, MsgUndoMoveLen, bytes);
 }
 
 void EliminateOverstackedHQs(int side) {
@@ -247,42 +272,35 @@ void TMVPhase::PromptDestination() {
   ShowState(2, (RailEnabled ? MVBtnRail : 0u) | (SeaEnabled ? MVBtnSea : 0u) | MVBtnCancel);
 }
 
+namespace {
+// Rail and sea are pressed-in buttons, one at a time: pressing one turns it on or off, and the other off.
+void ToggleMoveMode(std::uint8_t& mode, TButton* button, std::uint8_t& other, TButton* otherButton) {
+  if (mode) {
+    mode = 0;
+    if (button) button->SendMessage(BM_SETSTATE, 0);
+    return;
+  }
+  mode = 1;
+  if (button) button->SendMessage(BM_SETSTATE, 1);
+  if (other) {
+    other = 0;
+    if (otherButton) otherButton->SendMessage(BM_SETSTATE, 0);
+  }
+}
+}  // namespace
+
 void TMVPhase::CmRailMV() {
   CloseErrWn();
   SetFocus();
   if (!RailEnabled) return;
-  TButton* rail = Buttons.Get(1);
-  TButton* sea = Buttons.Get(2);
-  if (RailMode) {
-    RailMode = 0;
-    if (rail) rail->SendMessage(BM_SETSTATE, 0);
-    return;
-  }
-  RailMode = 1;
-  if (rail) rail->SendMessage(BM_SETSTATE, 1);
-  if (SeaMode) {
-    SeaMode = 0;
-    if (sea) sea->SendMessage(BM_SETSTATE, 0);
-  }
+  ToggleMoveMode(RailMode, Buttons.Get(1), SeaMode, Buttons.Get(2));
 }
 
 void TMVPhase::CmSeaMV() {
   CloseErrWn();
   SetFocus();
   if (!SeaEnabled) return;
-  TButton* rail = Buttons.Get(1);
-  TButton* sea = Buttons.Get(2);
-  if (SeaMode) {
-    SeaMode = 0;
-    if (sea) sea->SendMessage(BM_SETSTATE, 0);
-    return;
-  }
-  SeaMode = 1;
-  if (sea) sea->SendMessage(BM_SETSTATE, 1);
-  if (RailMode) {
-    RailMode = 0;
-    if (rail) rail->SendMessage(BM_SETSTATE, 0);
-  }
+  ToggleMoveMode(SeaMode, Buttons.Get(2), RailMode, Buttons.Get(1));
 }
 
 void TMVPhase::CmCancel() {
@@ -391,11 +409,7 @@ void TMVPhase::Undo() {
     ShowErrWn(refusal);
     return;
   }
-  if (own) {
-    std::uint8_t bytes[MsgUndoMoveLen];
-    EncodeTo(UndoRec, bytes);
-    SendMsg(MsgUndoMove, MsgUndoMoveLen, bytes);
-  }
+  if (own) SendUndoMove(UndoRec);
   UndoRec.Available = 0;
   if (own && Phasing()) PromptSelectUnit();
 }
@@ -413,20 +427,12 @@ LRESULT TMVPhase::GetEMV(WPARAM wType, LPARAM) {
       CloseWindow(0);
       return 1;
     }
-    case MsgPursuitFire: {
-      TUnitRec* u = nullptr;
-      std::uint16_t hits = 0;
-      if (CheckPursuitFire(data, length, &u, &hits)) break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
-      ReplayPursuitFire(u, hits, data, length, true);
+    case MsgPursuitFire:
+      if (!ReplayPursuitFire(data, length, true)) break;
       return 1;
-    }
     case MsgUnitMove: {
       TMoveRequest q;
-      if (length != MsgUnitMoveLen || !DecodeUnitMoveMsg(data, length, &q) ||
-          CheckReplayedMove(q, TReplayKind::Movement))
-        break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
+      if (!TakeReplayedMove(data, length, TReplayKind::Movement, &q)) break;
       if (!MapIsHexInView(q.Target)) MapCenterOn(q.Target);
       TMoveRecord rec;
       RecordReplayedMove(q, &rec);
@@ -437,12 +443,10 @@ LRESULT TMVPhase::GetEMV(WPARAM wType, LPARAM) {
       return 1;
     }
     case MsgUndoMove: {
-      TMoveUndoRec msg;
-      if (!DecodeUndoMoveMsg(data, length, &msg) || CheckUndoMoveMsg(msg, LastReplayed.Undo)) break;
-      GetMsg(nullptr, nullptr, nullptr, 0);
-      UndoRec = LastReplayed.Undo;
-      StartSlot = LastReplayed.StartSlot;
-      LastReplayed.Undo.Available = 0;
+      TMoveRecord rec;
+      if (!TakeReplayedUndo(data, length, &LastReplayed, &rec)) break;
+      UndoRec = rec.Undo;
+      StartSlot = rec.StartSlot;
       Undo();
       UndoRec.Available = 0;
       return 1;

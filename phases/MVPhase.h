@@ -77,7 +77,15 @@ TUnitRec* UnitFromParam(LPARAM unit);
 
 // The message in the receive slot, copied without taking it out; false when the slot is empty.
 bool PeekSlotMsg(std::uint8_t* data, std::uint16_t capacity, std::uint16_t* length);
-// The pursuit fire of the other copy, as movement and mobilization replay it: captured at once
-// outside PBEM; in PBEM echoed (with or without the wait), kept for combat and shown beside the hex.
-void ReplayPursuitFire(TUnitRec* unit, std::uint16_t hits, const std::uint8_t* data, std::uint16_t length,
-                       bool echoWaits);
+// The pursuit fire of the other copy, as movement and mobilization replay it: checked and taken out of
+// the slot, then captured at once outside PBEM; in PBEM echoed (with or without the wait), kept for
+// combat and shown beside the hex. False, and left in the slot, when it names no unit it may hit.
+bool ReplayPursuitFire(const std::uint8_t* data, std::uint16_t length, bool echoWaits);
+// The other copy's move or mobilization: true, taken out of the slot, when it is whole and passes the
+// checks of a replayed move of the kind.
+bool TakeReplayedMove(const std::uint8_t* data, std::uint16_t length, TReplayKind kind, TMoveRequest* q);
+// The other copy's take-back: true, taken out of the slot, when it names the move this copy replayed
+// last; that record is handed over in *undo and can be taken back no more.
+bool TakeReplayedUndo(const std::uint8_t* data, std::uint16_t length, TMoveRecord* last, TMoveRecord* undo);
+// Tells the other copy to take back the move of the record.
+void SendUndoMove(const TMoveUndoRec& rec);

@@ -70,9 +70,24 @@ void RestoreSlot(TUnitRec* u, std::int16_t slot) {
   }
 }
 
-// What both take-backs do once the unit is out of its destination.
-void BackToStart(TUnitRec* u, const TMoveRecord& rec) {
+// The unit taken out of its destination (*here), brought into view first; null, with nothing changed,
+// when the record names no unit in play or the start hex cannot take it back.
+TUnitRec* TakeUp(const TMoveUndoRec& r, THexPos* here) {
+  TUnitRec* u = UnitOf(r);
+  if (!u || !StartHexTakes(u, r)) return nullptr;
+  *here = u->Hex;
+  CentreIfOutOfView(*here);
+  RUFHex(u);
+  return u;
+}
+
+// What both take-backs do once the unit is out of its destination: ports and rail move given back,
+// its command as it was, and the unit into its start hex.
+void BackToStart(TUnitRec* u, const TMoveRecord& rec, std::uint8_t inCommand) {
   const TMoveUndoRec& r = rec.Undo;
+  if (r.Sea) GiveBackPorts(r);
+  if (r.Rail) Drop(u->RailMoves);
+  u->InCommand = inCommand;
   u->MovePoints = r.MovePoints;
   if (u->Side == OtherSide) {
     const THexRec& h = HexArray[r.StartHex.Col][r.StartHex.Row];
@@ -95,11 +110,9 @@ void BackToStart(TUnitRec* u, const TMoveRecord& rec) {
 
 const char* TakeBackUnitMove(const TMoveRecord& rec, bool giveCommands) {
   const TMoveUndoRec& r = rec.Undo;
-  TUnitRec* u = UnitOf(r);
-  if (!u || !StartHexTakes(u, r)) return kCantTakeBack;
-  const THexPos here = u->Hex;
-  CentreIfOutOfView(here);
-  RUFHex(u);
+  THexPos here;
+  TUnitRec* u = TakeUp(r, &here);
+  if (!u) return kCantTakeBack;
   if (r.EntryDir >= 1 && r.EntryDir <= 6) Drop(HexsideCounts[here.Col][here.Row][r.EntryDir]);
   // Leaving a box it had moved into, the zone's holder is worked out again.
   if (IsBox(here)) UpdateExitZone(static_cast<std::int16_t>(FindExitZoneIndex(here)));
@@ -108,28 +121,20 @@ const char* TakeBackUnitMove(const TMoveRecord& rec, bool giveCommands) {
     SideInfo[r.Side].SupremeCmds = static_cast<std::int16_t>(SideInfo[r.Side].SupremeCmds + r.CmdsSpent);
     if (r.Side == LocalSide) UpdateSupremeCmds(TitleBar);
   }
-  if (r.Sea) GiveBackPorts(r);
-  if (r.Rail) Drop(u->RailMoves);
-  u->InCommand = r.InCommand;
-  BackToStart(u, rec);
+  BackToStart(u, rec, r.InCommand);
   return nullptr;
 }
 
 const char* TakeBackMobilization(const TMoveRecord& rec) {
   const TMoveUndoRec& r = rec.Undo;
-  TUnitRec* u = UnitOf(r);
-  if (!u || !StartHexTakes(u, r)) return kCantTakeBack;
-  const THexPos here = u->Hex;
-  CentreIfOutOfView(here);
-  RUFHex(u);
+  THexPos here;
+  TUnitRec* u = TakeUp(r, &here);
+  if (!u) return kCantTakeBack;
   MapRedrawHex(here);
   u->HQActive = 1;
   u->MobState = 0;
   ++u->Steps;
-  if (r.Sea) GiveBackPorts(r);
-  if (r.Rail) Drop(u->RailMoves);
-  u->InCommand = rec.InCommand;
-  BackToStart(u, rec);
+  BackToStart(u, rec, rec.InCommand);
   return nullptr;
 }
 

@@ -23,18 +23,15 @@
 #include "platform/win/Button.h"
 #include "platform/win/WindowSystem.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "tests/game/phases/support/CombatWindowDriver.h"
 
 namespace mgtest {
 namespace {
 
-TCombatPhase* Win() {
-  return dynamic_cast<TCombatPhase*>(PhaseWin);
-}
-
-class CombatCampaign : public AppFixture {
+class CombatCampaign : public CombatWindowDriver {
  protected:
   void SetUp() override {
-    AppFixture::SetUp();
+    CombatWindowDriver::SetUp();
     for (const char* f : {"Mossgrov.bmp", "mossgrov.ter", "mgunit.dat", "ScenData/Sum41.DAT"})
       if (!std::filesystem::exists(DataDir() / f)) GTEST_SKIP() << "no " << f << " yet";
     gPhase = {};
@@ -61,28 +58,6 @@ class CombatCampaign : public AppFixture {
       CurDate = {1941, MonthJun + 1, 1};
       srand(11);
     });
-  }
-  void Settle() {
-    Drive().RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); },
-                     60 * 1000);
-  }
-  void Open() {
-    Drive().Call([] {
-      auto* w = new TCombatPhase(MainWn, CombatModeLocal, false, 1);
-      w->Create();
-    });
-    Settle();
-  }
-  std::uint16_t State() {
-    return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; });
-  }
-  void ClickUnit(TUnitRec* u) {
-    Drive().Call([u] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
-    Settle();
-  }
-  void Button(int id) {
-    Drive().Call([id] { PhaseWin->PostMessage(WM_COMMAND, id, 0); });
-    Settle();
   }
   // A German unit moved from its place into the hex as a new attacker from the direction.
   static TUnitRec* MoveIn(int id, THexPos hex, std::int16_t dir) {

@@ -25,16 +25,13 @@
 #include "platform/win/Button.h"
 #include "platform/win/WindowSystem.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "tests/game/phases/support/CombatWindowDriver.h"
 #include "tests/game/phases/support/PlainMap.h"
 #include "tests/support/RecordingComms.h"
 #include "tests/support/RecordingPhaseFactory.h"
 
 namespace mgtest {
 namespace {
-
-TCombatPhase* Win() {
-  return dynamic_cast<TCombatPhase*>(PhaseWin);
-}
 
 // Positions are set up on the window thread; the state they leave is compared afterwards.
 struct Snapshot {
@@ -63,10 +60,10 @@ bool SameUnits(const Snapshot& a, const Snapshot& b, std::string* diff) {
   return true;
 }
 
-class CombatWindowTest : public AppFixture {
+class CombatWindowTest : public CombatWindowDriver {
  protected:
   void SetUp() override {
-    AppFixture::SetUp();
+    CombatWindowDriver::SetUp();
     gPhase = {};
     StartApp(false);
     Drive().Call([] {
@@ -101,29 +98,6 @@ class CombatWindowTest : public AppFixture {
     AUHex(u, hex);
     return u;
   }
-  void Open(std::int16_t mode) {
-    Drive().Call([mode] {
-      auto* w = new TCombatPhase(MainWn, mode, false, 1);
-      w->Create();
-    });
-    Settle();
-  }
-  void Settle() {
-    // Between handlers and out of every pause (a pause disables the main window).
-    Drive().RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); },
-                     60 * 1000);
-  }
-  std::uint16_t State() {
-    return Drive().Get([] { return Win() ? Win()->CombatState : std::uint16_t{0}; });
-  }
-  void ClickUnit(TUnitRec* u) {
-    Drive().Call([u] { PhaseWin->PostMessage(WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
-    Settle();
-  }
-  void Button(int id) {
-    Drive().Call([id] { PhaseWin->PostMessage(WM_COMMAND, id, 0); });
-    Settle();
-  }
   void PickBattle(THexPos hex) {
     Drive().Call([hex] { Win()->PickBattleHex(hex); });
     Settle();
@@ -140,6 +114,22 @@ class CombatWindowTest : public AppFixture {
         return;
       }
     }
+  }
+  // The interactive copy of the Soviet side waiting for the German attack on its infantry at 10,10.
+  void OpenWaitingDefender() {
+    Drive().Call([] {
+      PlayMode = ModeInteractive;
+      LocalSide = OtherSide = SideSoviet;
+      Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
+      Place(SideGerman, 1, {10, 10});
+    });
+    Open(CombatModeLocal);
+  }
+  // The battle record's message as the other copy sends it.
+  static std::vector<std::uint8_t> BattleMsg(const BattleRec& b) {
+    std::vector<std::uint8_t> v(MsgBattleLen);
+    EncodeBattleMsg(b, v.data());
+    return v;
   }
   static bool AnyFatal() {
     for (const auto& t : Boxes.Texts) {
@@ -304,14 +294,8 @@ TEST_F(CombatWindowTest, StrikeAllocationMarksTheHexAndTakeBackFollowsTheState) 
 // slot through the reject path and the wait goes on.
 TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
   RecordingComms comms;
-  Drive().Call([] {
-    PlayMode = ModeInteractive;
-    LocalSide = OtherSide = SideSoviet;
-    AutoFireSelect = 0;
-    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
-    Place(SideGerman, 1, {10, 10});
-  });
-  Open(CombatModeLocal);
+  Drive().Call([] { AutoFireSelect = 0; });
+  OpenWaitingDefender();
   ASSERT_EQ(State(), CombatStateWait);
   struct Case {
     std::uint16_t state;
@@ -348,9 +332,7 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
     b.Required = 1;
     b.Supported = 1;
     b.Defence = 1;
-    std::vector<std::uint8_t> v(MsgBattleLen);
-    EncodeBattleMsg(b, v.data());
-    DeliverGameMsg(MsgBattle, v);
+    DeliverGameMsg(MsgBattle, BattleMsg(b));
   });
   Settle();
   EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); }));
@@ -360,22 +342,14 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
 
 TEST_F(CombatWindowTest, DamagedBattleMessageChangesNothing) {
   RecordingComms comms;
-  Drive().Call([] {
-    PlayMode = ModeInteractive;
-    LocalSide = OtherSide = SideSoviet;
-    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
-    Place(SideGerman, 1, {10, 10});
-  });
-  Open(CombatModeLocal);
+  OpenWaitingDefender();
   Drive().Call([] {
     BattleRec b;
     b.Hex = {10, 10};
     b.AttSide = SideGerman;
     b.DefSide = SideSoviet;
     b.Defence = 4;  // never sent
-    std::vector<std::uint8_t> v(MsgBattleLen);
-    EncodeBattleMsg(b, v.data());
-    DeliverGameMsg(MsgBattle, v);
+    DeliverGameMsg(MsgBattle, BattleMsg(b));
   });
   Settle();
   EXPECT_EQ(State(), CombatStateWait);
@@ -596,9 +570,7 @@ TEST_F(CombatInteractiveTest, OtherCopyRunsTheDefendingChainAndClosesOnTheEndMes
   b.AttSide = SideGerman;
   b.DefSide = SideSoviet;
   b.Defence = 2;
-  std::vector<std::uint8_t> v(MsgBattleLen);
-  EncodeBattleMsg(b, v.data());
-  Deliver(MsgBattle, v);
+  Deliver(MsgBattle, BattleMsg(b));
   // Its defender fires by itself (the automatic pick) and the attacker's copy takes the hits.
   ASSERT_FALSE(comms.Sent.empty());
   EXPECT_EQ(comms.Sent[0].Type, MsgUnitFire);
@@ -722,8 +694,7 @@ TEST_P(ResolverRecordTest, OnlyTheBattlesDiceStartIt) {
   b.DefSide = SideSoviet;
   b.Defence = 1;
   b.DiceCount = 8;
-  std::vector<std::uint8_t> v(MsgBattleLen);
-  EncodeBattleMsg(b, v.data());
+  const std::vector<std::uint8_t> v = BattleMsg(b);
   Drive().Call([&] { DeliverGameMsg(MsgBattle, v); });
   Settle();
   ASSERT_TRUE(comms.Sent.empty()) << "the battle waits for its dice";
@@ -840,8 +811,7 @@ TEST_F(CombatInteractiveTest, TheAutomaticFirePickIsNeverDroppedByTheClickGuard)
   b.AttSide = SideGerman;
   b.DefSide = SideSoviet;
   b.Defence = 1;
-  std::vector<std::uint8_t> v(MsgBattleLen);
-  EncodeBattleMsg(b, v.data());
+  const std::vector<std::uint8_t> v = BattleMsg(b);
   // Another click is being handled (its box pumps messages) when the automatic pick arrives.
   Drive().Call([&] {
     DeliverGameMsg(MsgBattle, v);
@@ -902,13 +872,7 @@ TEST_F(CombatWindowTest, TheSequencersCombatStepOpensIt) {
 // The other copy shows the strikes the phasing copy allocates, and takes them back with it.
 TEST_F(CombatWindowTest, OtherCopyMarksAndUnmarksTheStrikes) {
   RecordingComms comms;
-  Drive().Call([] {
-    PlayMode = ModeInteractive;
-    LocalSide = OtherSide = SideSoviet;
-    Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
-    Place(SideGerman, 1, {10, 10});
-  });
-  Open(CombatModeLocal);
+  OpenWaitingDefender();
   ASSERT_EQ(State(), CombatStateWait);
   Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {3, 10, 10}); });
   Settle();
@@ -950,9 +914,7 @@ TEST_F(CombatInteractiveTest, TheDefendingCopyAwaitsNoStrikeOfAForcedUnsupported
   b.StrikeHQ = 52;
   b.ForcedUnsupported = 1;
   b.Defence = 3;
-  std::vector<std::uint8_t> v(MsgBattleLen);
-  EncodeBattleMsg(b, v.data());
-  Deliver(MsgBattle, v);
+  Deliver(MsgBattle, BattleMsg(b));
   EXPECT_EQ(State(), CombatStatePickDefFire);  // not state 12, waiting for a 31 that never comes
   EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0);
 }

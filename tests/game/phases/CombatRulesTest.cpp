@@ -208,11 +208,7 @@ TEST_F(CombatRulesTest, LoneUnitTakesWhatTheHitsPayForCappedAtItsSteps) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetModelState();
-    ResetCombatState();
-    BuildPlainMap();
-    PhasingSide = SideGerman;
-    NonPhasingSide = SideSoviet;
+    FreshBattleBoard();
     Place(SideGerman, 1, Hex);
     TUnitRec* u = Place(SideSoviet, 1, Hex, c.type, c.steps);
     for (int i = 0; i < c.others; ++i) Place(SideSoviet, 2 + i, Hex);
@@ -288,11 +284,7 @@ TEST_F(CombatRulesTest, RepulseGoesBackAcrossTheEntrySideOrEliminatesTheUnit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetModelState();
-    ResetCombatState();
-    BuildPlainMap();
-    PhasingSide = SideGerman;
-    NonPhasingSide = SideSoviet;
+    FreshBattleBoard();
     Place(SideSoviet, 1, Hex);
     TUnitRec* u = Place(SideGerman, 1, Hex, UnitInfantry, c.steps, c.fill == 4 ? 0 : DirN, true);
     if (c.fill == 1)

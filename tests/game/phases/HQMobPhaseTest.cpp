@@ -152,24 +152,7 @@ TEST_F(MobilizationPhase, StepLoss) {
 TEST_F(MobilizationPhase, RetreatDrawsPursuitFireAndCannotBeTakenBack) {
   THexPos hex;
   Drive().Call([&] {
-    const THexPos from = HQ().Hex;
-    for (int c = 1; c <= MapCols && !IsOnMap(hex); ++c)
-      for (int r = 1; r <= MapRows && !IsOnMap(hex); ++r) {
-        const THexPos p{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
-        const THexRec& h = HexArray[c][r];
-        if (HexDistance(from, p) == 2 && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
-            (h.Terrain & TerrainClear) && !(h.Terrain & (TerrainSea | TerrainExitBox)))
-          hex = p;
-      }
-    TUnitRec& hq = HQ();
-    RUFHex(&hq);
-    hq.Overstacked = 0;
-    AUHex(&hq, hex);
-    TUnitRec& enemy = Units[SideSoviet][12];
-    RUFHex(&enemy);
-    AUHex(&enemy, hex);
-    enemy.Engaged = 1;
-    hq.Engaged = 1;
+    hex = EngageAlone(HQ(), HQ().Hex);
     srand(3);
   });
   ASSERT_TRUE(IsOnMap(hex));
@@ -270,23 +253,7 @@ TEST_F(MobilizationPhase, BlitzingHQIsRefusedAndSkipped) {
   }
 }
 
-class MobReplay : public mgtest::PhaseGame {
- protected:
-  void SetUp() override {
-    PhaseGame::SetUp();
-    if (IsSkipped()) return;
-    Drive().Call([] {
-      PlayMode = ModeInteractive;
-      View(SideSoviet);
-      PhasingSide = SideGerman;
-      NonPhasingSide = SideSoviet;
-    });
-  }
-  void Deliver(std::uint16_t type, const std::vector<std::uint8_t>& data) {
-    ASSERT_TRUE(Drive().Get([&] { return mgtest::DeliverGameMsg(type, data); }));
-    Finish();
-  }
-};
+class MobReplay : public mgtest::WatchingCopy {};
 
 TEST_F(MobReplay, ReplaysTheMobilizationAndItsTakeBack) {
   Open(MakeHQMobPhase);

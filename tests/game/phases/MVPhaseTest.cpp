@@ -324,24 +324,7 @@ TEST_F(MovementPhase, RetreatAloneIsNotAsked) {
   THexPos hex;
   Drive().Call([&] {
     // The corps alone with a Soviet unit in an empty land hex near its HQ: a battle of its own.
-    const THexPos hq = Units[SideGerman][AGNorth].Hex;
-    for (int c = 1; c <= MapCols && !IsOnMap(hex); ++c)
-      for (int r = 1; r <= MapRows && !IsOnMap(hex); ++r) {
-        const THexPos p{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
-        const THexRec& h = HexArray[c][r];
-        if (HexDistance(hq, p) == 2 && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
-            (h.Terrain & TerrainClear) && !(h.Terrain & (TerrainSea | TerrainExitBox)))
-          hex = p;
-      }
-    TUnitRec& u = Units[SideGerman][FirstCorps];
-    RUFHex(&u);
-    u.Overstacked = 0;
-    AUHex(&u, hex);
-    TUnitRec& enemy = Units[SideSoviet][12];
-    RUFHex(&enemy);
-    AUHex(&enemy, hex);
-    enemy.Engaged = 1;
-    u.Engaged = 1;
+    hex = EngageAlone(Units[SideGerman][FirstCorps], Units[SideGerman][AGNorth].Hex);
     RefreshCommand(SideGerman);
   });
   ASSERT_TRUE(IsOnMap(hex));
@@ -362,18 +345,8 @@ TEST_F(MovementPhase, RetreatAloneIsNotAsked) {
 
 // --- The other copy ---------------------------------------------------------------------------------
 
-class ReplayingCopy : public mgtest::PhaseGame {
+class ReplayingCopy : public mgtest::WatchingCopy {
  protected:
-  void SetUp() override {
-    PhaseGame::SetUp();
-    if (IsSkipped()) return;
-    Drive().Call([] {
-      PlayMode = ModeInteractive;
-      View(SideSoviet);
-      PhasingSide = SideGerman;
-      NonPhasingSide = SideSoviet;
-    });
-  }
   // The German corps' move to a hex as its own copy would send it.
   std::vector<std::uint8_t> MoveMsg(const THexPos& target, std::uint32_t mode) {
     return Drive().Get([&] {
@@ -394,10 +367,6 @@ class ReplayingCopy : public mgtest::PhaseGame {
       EncodeUnitMoveMsg(q, b.data());
       return b;
     });
-  }
-  void Deliver(std::uint16_t type, const std::vector<std::uint8_t>& data) {
-    ASSERT_TRUE(Drive().Get([&] { return mgtest::DeliverGameMsg(type, data); }));
-    Finish();
   }
   static TMoveUndoRec Undo(int side, int unit) {
     TMoveUndoRec r;

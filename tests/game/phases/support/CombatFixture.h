@@ -45,6 +45,14 @@ class CombatRulesTest : public testing::Test {
     EXPECT_TRUE(AUHex(u, hex));
     return u;
   }
+  // The board afresh for a row of a table: no units, no battles, the German side phasing.
+  static void FreshBattleBoard() {
+    ResetModelState();
+    ResetCombatState();
+    BuildPlainMap();
+    PhasingSide = SideGerman;
+    NonPhasingSide = SideSoviet;
+  }
   // A battle at the hex, made the current one.
   BattleRec* Fight(THexPos hex, std::int16_t defence = 1) {
     InitCI();

@@ -19,6 +19,7 @@
 #include "model/FieldCodec.h"
 #include "model/GameHost.h"
 #include "model/HQCommand.h"
+#include "model/HexEntry.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
 #include "model/Supply.h"
@@ -149,11 +150,54 @@ class PhaseGame : public AppFixture {
     Drive().Settle();
   }
 
+  // A battle of the unit's own: it and Soviet unit 12, both engaged, in an empty clear land hex two
+  // from near; that hex, or one off the map when there is none.
+  static THexPos EngageAlone(TUnitRec& u, const THexPos& near) {
+    THexPos hex;
+    for (int c = 1; c <= MapCols && !IsOnMap(hex); ++c)
+      for (int r = 1; r <= MapRows && !IsOnMap(hex); ++r) {
+        const THexPos p{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
+        const THexRec& h = HexArray[c][r];
+        if (HexDistance(near, p) == 2 && !HexStacks[c][r].Count[0] && !HexStacks[c][r].Count[1] &&
+            (h.Terrain & TerrainClear) && !(h.Terrain & (TerrainSea | TerrainExitBox)))
+          hex = p;
+      }
+    if (!IsOnMap(hex)) return hex;
+    RUFHex(&u);
+    u.Overstacked = 0;
+    AUHex(&u, hex);
+    TUnitRec& enemy = Units[SideSoviet][12];
+    RUFHex(&enemy);
+    AUHex(&enemy, hex);
+    enemy.Engaged = 1;
+    u.Engaged = 1;
+    return hex;
+  }
+
   static constexpr int AGNorth = 53;     // at Memel, a Baltic port on the railway
   static constexpr int FirstCorps = 17;  // "1 Corps", with it
   RecordingComms comms;
   RecordingPhaseFactory factory;
   bool started_ = true;
+};
+
+// The Soviet copy of a live game, replaying the German side's phase as the messages come.
+class WatchingCopy : public PhaseGame {
+ protected:
+  void SetUp() override {
+    PhaseGame::SetUp();
+    if (IsSkipped()) return;
+    Drive().Call([] {
+      PlayMode = ModeInteractive;
+      View(SideSoviet);
+      PhasingSide = SideGerman;
+      NonPhasingSide = SideSoviet;
+    });
+  }
+  void Deliver(std::uint16_t type, const std::vector<std::uint8_t>& data) {
+    ASSERT_TRUE(Drive().Get([&] { return mgtest::DeliverGameMsg(type, data); }));
+    Finish();
+  }
 };
 
 }  // namespace mgtest
