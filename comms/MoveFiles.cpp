@@ -1,12 +1,14 @@
 #include "comms/MoveFiles.h"
 
-#include "comms/MessageLayer.h"
+#include "comms/Comms.h"
 
-bool ReplayStopped() { return gMoveFiles.ReplayHeld != 0; }
-void StopReplay(int) { gMoveFiles.ReplayHeld = 1; }
-void ResumeReplay() { gMoveFiles.ReplayHeld = 0; }
-void SetReplayInterval(int milliseconds) { gMoveFiles.ReplayInterval = milliseconds; }
-bool CanReplayNext() { return gMoveFiles.ReceiveOpen && !gMoveFiles.ReplayHeld && !SuspendFlag; }
-bool ReadNextMoveRecord() { return gMoveFiles.ReceiveOpen != 0; }
-void CloseReceiveMoveFile() { gMoveFiles.ReceiveOpen = 0; }
-void CloseSendMoveFile(bool) { gMoveFiles.SendOpen = 0; }
+bool ReplayStopped() { return CurrentComms().ReplayStopped(); }
+void StopReplay(int code) { CurrentComms().StopReplay(code); }
+void ResumeReplay() { CurrentComms().ResumeReplay(); }
+void SetReplayInterval(int milliseconds) { CurrentComms().SetReplayInterval(milliseconds); }
+bool CanReplayNext() { return CurrentComms().CanReplayNext(); }
+bool ReadNextMoveRecord() { return CurrentComms().ReadNextMoveRecord(); }
+bool OpenReceiveMoveFile(const char* path) { return CurrentComms().OpenReceiveMoveFile(path); }
+bool CreateSendMoveFile() { return CurrentComms().CreateSendMoveFile(); }
+void CloseReceiveMoveFile() { CurrentComms().CloseReceiveMoveFile(); }
+bool CloseSendMoveFile(bool complete) { return CurrentComms().CloseSendMoveFile(complete); }

@@ -1,6 +1,9 @@
 #include "comms/Session.h"
 
-void StopDirectPlay() {}
-void ShowDPlayDebugWindow(TWindow*) {}
-void ShowChatDialog(TWindow*) {}
-void AddChatText(void*) {}
+#include "comms/Comms.h"
+
+bool StartDirectPlay() { return CurrentComms().StartDirectPlay(); }
+void StopDirectPlay() { CurrentComms().StopDirectPlay(); }
+void ShowDPlayDebugWindow(TWindow* parent) { CurrentComms().ShowDPlayDebugWindow(parent); }
+void ShowChatDialog(TWindow* parent) { CurrentComms().ShowChatDialog(parent); }
+void AddChatText(void* block) { CurrentComms().AddChatText(block); }

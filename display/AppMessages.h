@@ -14,6 +14,8 @@ constexpr UINT WM_ENDPHASE = 1253;
 constexpr UINT WM_NEXTPHASE = 1254;
 constexpr UINT WM_LOADSETUP = 1256;
 constexpr UINT WM_SAVESETUP = 1257;
+constexpr UINT WM_SCENEXSTART = 1258;
+constexpr UINT WM_SAVESTART = 1259;
 
 constexpr UINT IDT_TEMPMSG = 10;
 constexpr UINT IDT_MSGDLG = 11;

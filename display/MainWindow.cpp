@@ -172,6 +172,7 @@ void TMossGroveWindow::EvTimer(UINT timerId) {
     if (!ReadNextMoveRecord()) {
       // Close the file before the box: the box's loop must not let another tick read it.
       CloseReceiveMoveFile();
+      Quitting = 1;
       MessageBox("Error reading move file", "PBEM Mode", MB_OK);
       PostQuitMessage(11);
     }
