@@ -92,6 +92,7 @@ TEST_P(DeployScenario, AScriptedPlayerDeploysUntilTheEndPasses) {
   if (!NewGame(GetParam().Game)) return;
   Open<TInitDeplPhase>();
   const int side = GetParam().Game.Side;
+  EXPECT_NE(OrderBoxText.find("As the "), std::string::npos);
   EXPECT_EQ(Title1(), "Select a unit, placement");
   ASSERT_TRUE(DeployAll(side));
   if (std::string(GetParam().Name) == "Summer41Soviet") SaveScreen("phases", "deploy-sum41-soviet");

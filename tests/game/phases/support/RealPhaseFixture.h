@@ -25,6 +25,8 @@
 #include "phases/Deployment.h"
 #include "phases/MapMarks.h"
 #include "phases/PhaseWindow.h"
+#include "platform/drive/DialogDriver.h"
+#include "platform/win/FileDialog.h"
 #include "tests/game/display/support/AppFixture.h"
 
 namespace mgtest {
@@ -46,6 +48,7 @@ class RealPhaseFixture : public AppFixture {
     gPhase = {};
     gDeployment = {};
     gMapMarks = {};
+    platform::SetFileDialogFolder("");
     StartApp(false);
   }
   // The new game; false (and a failure) when a loader refused.
@@ -82,8 +85,16 @@ class RealPhaseFixture : public AppFixture {
       return p;
     });
     Drive().Settle();
+    OrderBoxText.clear();
+    // The deploy-order box of a Solitaire deployment waits for its OK.
+    if (HWND box = platform::FindBox(Drive()); box && Drive().Get([] { return PlayMode == ModeSolitaire; })) {
+      OrderBoxText = platform::BoxText(Drive(), box);
+      platform::PressButton(Drive(), box, "OK");
+      Drive().Settle();
+    }
     return w;
   }
+  std::string OrderBoxText;
   HWND Phase() { return Drive().Get([] { return PhaseWin ? PhaseWin->HWindow : HWND{0}; }); }
   bool PhaseOpen() { return Drive().Get([] { return PhaseWin != nullptr && PhaseWin->HWindow != 0; }); }
 
