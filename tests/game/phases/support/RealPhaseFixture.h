@@ -71,6 +71,7 @@ class RealPhaseFixture : public AppFixture {
       CreateGameWindows();
       if (!LoadScenario().Ok()) return false;
       RecalcSupplySources();
+      MapWn->CenterOn({12, 9});
       StartLineMarks = ScenYear == 1941 && ScenSeason == SeasonSummer && !Campaign && LocalSide == SideSoviet;
       return true;
     });
