@@ -180,6 +180,47 @@ TEST_F(HQAct, DeployingToANeighbourAndTakingItBack) {
   EXPECT_EQ(comms.Sent[1].Data[5], 1);
 }
 
+// The start hex left empty took an enemy unit into its second list meanwhile, in the HQ's row of ids:
+// the take-back is refused and nothing changes.
+TEST_F(HQAct, ATakeBackIntoARowTheOtherSideHoldsIsRefused) {
+  if (!Start()) return;
+  OpenAct();
+  struct Found {
+    int Hq = 0;
+    THexPos From, To;
+  };
+  const Found f = Drive().Get([] {
+    Found x;
+    for (int i = SideInfo[SideGerman].FirstHQ; i <= SideInfo[SideGerman].LastHQ && !x.Hq; ++i) {
+      TUnitRec& u = Units[SideGerman][i];
+      if (u.Status != StatusOnMap || HexStacks[u.Hex.Col][u.Hex.Row].Count[SideGerman] != 1) continue;
+      for (int d = 1; d <= 6 && !x.Hq; ++d) {
+        const THexPos n = GetAdjacentHex(u.Hex, static_cast<std::int16_t>(d));
+        bool over = false;
+        if (IsOnMap(n) && !DeployHexCheck(&u, n, &over) && !over) x = {i, u.Hex, n};
+      }
+    }
+    return x;
+  });
+  if (!f.Hq) GTEST_SKIP() << "no lone German HQ with a free neighbour";
+  ClickUnitOnMap(SideGerman, f.Hq);
+  Command(IDC_PHASE3);
+  Command(IDC_PHASE5);
+  ClickHex(f.To);
+  ASSERT_EQ(Drive().Get([&f] { return Units[SideGerman][f.Hq].Hex; }), f.To);
+  Drive().Call([&f] {
+    TUnitRec& s = Units[SideSoviet][SideInfo[SideSoviet].LastHQ];
+    if (IsOnMap(s.Hex)) RUFHex(&s);
+    s.Overstacked = 1;
+    AUHex(&s, f.From);
+  });
+  Drive().Call([] { PhaseWin->Undo(); });
+  EXPECT_EQ(Err(), "Destination at stacking limit");
+  EXPECT_EQ(Drive().Get([&f] { return Units[SideGerman][f.Hq].Hex; }), f.To);
+  EXPECT_TRUE(Drive().Get([&f] { return Units[SideGerman][f.Hq].HQActive != 0; }));
+  EXPECT_TRUE(Drive().Get([] { return PhaseWin->CanUndo(); }));
+}
+
 TEST_F(HQAct, ThreeTakeBacksNewestFirst) {
   if (!Start()) return;
   RecordingComms comms;
