@@ -15,6 +15,7 @@ namespace {
 // open a move file or connect, and the start-up says so before it gets here.
 class BuiltIn final : public Comms {
  public:
+  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire; }
   bool SendMsg(std::uint16_t, std::uint16_t, const void*) override { return PlayMode == ModeSolitaire; }
   bool SendMsgAndWait(std::uint16_t, std::uint16_t, const void*) override { return PlayMode == ModeSolitaire; }
   bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) override {

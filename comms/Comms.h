@@ -16,6 +16,9 @@ class Comms {
  public:
   virtual ~Comms() = default;
 
+  // Whether this build can play a game of the mode (0 Interactive, 1 PBEM, 2 Solitaire).
+  virtual bool CanPlay(std::uint16_t playMode) = 0;
+
   // The message layer. SendMsg and SendMsgAndWait reach the game through GameHost.
   virtual bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) = 0;
   virtual bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) = 0;

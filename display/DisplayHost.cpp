@@ -10,6 +10,7 @@
 #include "display/PromptArea.h"
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
+#include "phases/SavePhase.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 #include "platform/win/User.h"
@@ -73,7 +74,7 @@ bool TDisplayHost::SendMsg(std::uint16_t type, std::uint16_t length, const void*
 bool TDisplayHost::SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
   return CurrentComms().SendMsgAndWait(type, length, data);
 }
-bool TDisplayHost::OpenSaveGameFile() { return false; }
+bool TDisplayHost::OpenSaveGameFile() { return ::OpenSaveGameFile(MainWn); }
 
 TDisplayHost& DisplayHost() {
   static TDisplayHost host;

@@ -42,6 +42,7 @@ class RecordingComms : public Comms {
   // Run inside SendMsgAndWait, as the other copy's message that arrives during the wait.
   void (*DuringWait)() = nullptr;
 
+  bool CanPlay(std::uint16_t) override { return true; }
   bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override { return Record(type, length, data, false); }
   bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) override {
     const bool r = Record(type, length, data, true);
