@@ -301,7 +301,9 @@ TEST_F(ProdPhase, NoneDueEndsWithoutAQuestion) {
   Drive().Call([] { CurDate = {1941, MonthJun, 1}; });
   OpenProd(0);
   EXPECT_FALSE(PhaseOpen());
-  EXPECT_TRUE(Boxes.Texts.empty());
+  EXPECT_EQ(std::count_if(Boxes.Texts.begin(), Boxes.Texts.end(),
+                          [](const std::string& b) { return b.rfind("Verification", 0) == 0; }),
+            0);
   EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgProdDone}));
 }
 

@@ -63,7 +63,8 @@ class RealPhaseFixture : public AppFixture {
       PhasingSide = LocalSide;
       NonPhasingSide = OtherSide;
       AutoSaveGame = 0;
-      // Nothing runs after the phase: step 25 is never a step of a game.
+      // Nothing runs after the phase: step 25 is never a step of a game (the sequencer says so in a
+      // box, answered OK).
       GameStep = 25;
       if (OpenGameMap("Mossgrov.bmp") != 0) return false;
       CalcLayout();
