@@ -20,6 +20,7 @@
 #include "model/UnitMove.h"
 #include "model/Weather.h"
 #include "phases/HQActMsgs.h"
+#include "phases/Sequencer.h"
 #include "platform/win/Button.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr std::uint16_t StepHQActivation = 15;
 constexpr int NextHQLooks = 21;
 
 void ShowHexUnits(int side, const THexPos& hex) {
@@ -470,7 +470,7 @@ void THQActPhase::CleanupWindow() {
     if (DispArea) DispArea->ClearAll();
     ClearTitleMsg1();
     ClearTitleMsg2();
-    AutoSave(StepHQActivation);
+    AutoSave(GameStepHQActivation);
   }
   TPhaseWindow::CleanupWindow();
 }

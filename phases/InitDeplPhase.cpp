@@ -28,6 +28,7 @@
 #include "phases/DeployMsgs.h"
 #include "phases/Deployment.h"
 #include "phases/MapMarks.h"
+#include "phases/Sequencer.h"
 #include "phases/SetupChecks.h"
 #include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr std::int16_t PBEMSecondSetup = 2;  // the incoming move file's kind: the second deployment
-constexpr std::uint16_t StepInitDepl = 2, StepInitSave = 1;
 
 void ShowUnitInSlot(TUnitRec* u, int slot) {
   if (DispArea && u) DispArea->DisplayUnitInSlot(u, static_cast<std::int16_t>(slot));
@@ -83,7 +82,7 @@ TInitDeplPhase::TInitDeplPhase(TWindow* parent) : TPhaseWindow(parent, true) {
   }
   InitDeplRect = {0, 62, PhaseWinW, SideTopH};
   Summer41Rule = IsSummer41Rule();
-  Replaying = PlayMode == ModePBEM && PBEMPerforming && RecvMoveFileStep == PBEMSecondSetup;
+  Replaying = PlayMode == ModePBEM && PBEMPerforming && RecvMoveFileStep == PBEM_SECONDSETUP;
   SetTitleBarPhase(TitleBar, ShownSide() == SideSoviet ? "Soviet Setup" : "German Setup", true);
   RedBrush = CreateSolidBrush(0x0000FF);
   GreyBrush = CreateSolidBrush(0x808080);
@@ -676,7 +675,7 @@ void TInitDeplPhase::RemoveSetupsMenu() {
 void TInitDeplPhase::CleanupWindow() {
   RemoveSetupsMenu();
   if (!Quitting) {
-    if (GameStep != StepInitSave) AutoSave(StepInitDepl);
+    if (GameStep != GameStepInitSave) AutoSave(GameStepInitDepl);
     CloseForcesWin();
     ResumeReplay();
   }

@@ -20,6 +20,7 @@
 #include "model/SaveGame.h"
 #include "model/UnitMove.h"
 #include "phases/ProdMsgs.h"
+#include "phases/Sequencer.h"
 #include "platform/win/Button.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr std::uint16_t StepProduction = 7;
 constexpr int SiegeUnit = 36;
 
 int UnitCountOf(int side) {
@@ -129,7 +129,7 @@ void TProdPhase::CleanupWindow() {
       HeldReplay = 0;
       ResumeReplay();
     }
-    AutoSave(StepProduction);
+    AutoSave(GameStepProduction);
   }
   TPhaseWindow::CleanupWindow();
 }

@@ -15,6 +15,7 @@
 #include "phases/DeployChecks.h"
 #include "phases/DeployMsgs.h"
 #include "phases/InitDeplPhase.h"
+#include "phases/Sequencer.h"
 #include "platform/drive/DialogDriver.h"
 #include "tests/game/phases/support/RealPhaseFixture.h"
 #include "tests/game/phases/support/ScriptedDeployer.h"
@@ -31,8 +32,9 @@ class InitDepl : public RealPhaseFixture {
   std::string Err() { return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); }); }
   std::string Title1() { return Drive().Get([] { return std::string(TitleMsg1); }); }
   // Places every candidate through the panel and the map; false when one found no hex.
-  bool DeployAll(int side) {
+  bool DeployAll(int side, const char* shotAfterTen = nullptr) {
     for (int guard = 0; guard < 200; ++guard) {
+      if (guard == 10 && shotAfterTen) SaveScreen("phases", shotAfterTen);
       struct Next {
         int Category = 0, Unit = 0, Cur = 0;
         bool All = false;
@@ -94,8 +96,7 @@ TEST_P(DeployScenario, AScriptedPlayerDeploysUntilTheEndPasses) {
   const int side = GetParam().Game.Side;
   EXPECT_NE(OrderBoxText.find("As the "), std::string::npos);
   EXPECT_EQ(Title1(), "Select a unit, placement");
-  ASSERT_TRUE(DeployAll(side));
-  if (std::string(GetParam().Name) == "Summer41Soviet") SaveScreen("phases", "deploy-sum41-soviet");
+  ASSERT_TRUE(DeployAll(side, std::string(GetParam().Name) == "Summer41Soviet" ? "deploy-sum41-soviet" : nullptr));
   EXPECT_EQ(Title1(), "To readjust, select a unit");
   Boxes.Answers = {IDYES};
   EndPhase();
@@ -266,6 +267,32 @@ TEST_F(InitDepl, CampaignMovesWithinTheArea) {
   ClickUnitOnMap(SideSoviet, unit);
   Command(IDC_PHASECANCEL);
   EXPECT_EQ(Title1(), "Select unit to adjust");
+}
+
+// PBEM, performing, the incoming file the second deployment: the window only replays it.
+TEST_F(InitDepl, APBEMReplayOfTheOpponentsSetupAppliesItAndCloses) {
+  if (!NewGame({1942, SeasonSummer, false, SideGerman, ModePBEM})) return;
+  Drive().Call([] {
+    PBEMPerforming = 1;
+    RecvMoveFileStep = PBEM_SECONDSETUP;
+  });
+  RecordingComms comms;
+  Open<TInitDeplPhase>();
+  EXPECT_TRUE(Drive().Get([] { return Depl()->Replaying && Depl()->LocalDone && !Depl()->OtherDone; }));
+  EXPECT_EQ(Title1(), "Replaying setup...");
+  EXPECT_TRUE(Drive().Get([] { return Depl()->AvailUnit[1] == 0 && Depl()->SelUnit == nullptr; })) << "no candidates";
+  const int unit = Drive().Get([] {
+    for (int i = 1; i <= SideInfo[SideSoviet].UnitCount; ++i)
+      if (Units[SideSoviet][i].Status == StatusOnMap) return i;
+    return 0;
+  });
+  Drive().Call([unit] { DeliverGameMsg(MsgUnitPlaced, {static_cast<std::uint8_t>(unit), 15, 8, 1}); });
+  Drive().Settle();
+  EXPECT_EQ(Drive().Get([unit] { return Units[SideSoviet][unit].Hex; }), (THexPos{15, 8})) << Err();
+  Drive().Call([] { DeliverGameMsg(MsgDeployDone, {0, 0}); });
+  Drive().Settle();
+  EXPECT_FALSE(PhaseOpen());
+  EXPECT_TRUE(comms.Sent.empty());
 }
 
 TEST_F(InitDepl, InteractiveFirstDeployerWaitsAndTheOthersEndClosesIt) {
