@@ -456,7 +456,7 @@ bool THQActPhase::CanClose() {
   if (Quitting || RemoteDone) return true;
   if (!IsPhasingCopy()) return false;
   if (VerifyEndPhase && ActivatedCount < HQCount) {
-    const bool yes = MessageBox("Activation complete?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const bool yes = PhaseBox("Activation complete?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
     CloseAnswer = yes;
     return yes;
   }

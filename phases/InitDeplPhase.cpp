@@ -506,7 +506,7 @@ bool TInitDeplPhase::CanClose() {
   if (LocalDone) return OtherDone;
   if (!VerifyDeployment(true)) return false;
   if (VerifyEndPhase) {
-    LocalDone = MessageBox("Deployment complete?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    LocalDone = PhaseBox("Deployment complete?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
     SetFocus();
     if (!LocalDone) return false;
   } else {

@@ -30,7 +30,7 @@ const char* SetupExt(int side) { return side == SideGerman ? "ger" : "sov"; }
 
 LRESULT TInitDeplPhase::SaveSetup(WPARAM, LPARAM) {
   if (!VerifyDeployment(true)) {
-    MessageBox("Can't save until setup complete", "Save Setup", MB_OK);
+    PhaseBox("Can't save until setup complete", "Save Setup", MB_OK);
     return 1;
   }
   TOpenSaveDialog::TData data(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SetupFilter(LocalSide), nullptr, nullptr,
@@ -42,10 +42,10 @@ LRESULT TInitDeplPhase::SaveSetup(WPARAM, LPARAM) {
     case SetupWrite::Ok:
       break;
     case SetupWrite::CannotCreate:
-      MessageBox("Could not open file", "File Error", MB_OK);
+      PhaseBox("Could not open file", "File Error", MB_OK);
       break;
     case SetupWrite::WriteFailed:
-      MessageBox("Error writing file", "File Error", MB_OK);
+      PhaseBox("Error writing file", "File Error", MB_OK);
       break;
   }
   return 1;
@@ -54,7 +54,7 @@ LRESULT TInitDeplPhase::SaveSetup(WPARAM, LPARAM) {
 LRESULT TInitDeplPhase::LoadSetup(WPARAM, LPARAM) {
   // A finished or replayed deployment stays as the other copy has seen it verified.
   if (LocalDone || Replaying) {
-    MessageBox("Deployment already complete", "Load Setup", MB_OK);
+    PhaseBox("Deployment already complete", "Load Setup", MB_OK);
     return 1;
   }
   TOpenSaveDialog::TData data(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY, SetupFilter(LocalSide),
@@ -66,19 +66,19 @@ LRESULT TInitDeplPhase::LoadSetup(WPARAM, LPARAM) {
     case SetupRead::Ok:
       break;
     case SetupRead::NotFound:
-      MessageBox("File not found", "File Error", MB_OK);
+      PhaseBox("File not found", "File Error", MB_OK);
       return 1;
     case SetupRead::Short:
-      MessageBox("Error reading file", "File Error", MB_OK);
+      PhaseBox("Error reading file", "File Error", MB_OK);
       return 1;
   }
   if (!SetupMatchesGame(file, LocalSide)) {
-    MessageBox("Setup file not compatible\nwith scenario", "Error", MB_OK);
+    PhaseBox("Setup file not compatible\nwith scenario", "Error", MB_OK);
     return 1;
   }
   std::int16_t sizes[7] = {};
   if (const char* refusal = CheckSetupRecords(file, LocalSide, &sizes)) {
-    MessageBox(refusal, "Load Setup", MB_OK);
+    PhaseBox(refusal, "Load Setup", MB_OK);
     return 1;
   }
   StopBlinkUnit();

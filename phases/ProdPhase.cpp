@@ -372,7 +372,7 @@ void TProdPhase::OfferNextReinforcement() {
   Place(CancelBtn, IDC_PHASECANCEL, "Cancel", PhaseBtnRow1, false);
   if (ReinfCount <= 0) {
     LocalDone = 1;
-    if (RemoteDone) MessageBox("Reinforcements all placed", "Production Phase", MB_OK);
+    if (RemoteDone) PhaseBox("Reinforcements all placed", "Production Phase", MB_OK);
     PostMessage(WM_ENDPHASE);
     return;
   }
@@ -457,7 +457,7 @@ bool TProdPhase::CanClose() {
       const char* q = Segment == 40   ? "Completed all augmentation?"
                       : Segment == 41 ? "Built all new cadres?"
                                       : "Entered all reinforcements?";
-      if (MessageBox(q, "Verification", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+      if (PhaseBox(q, "Verification", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     }
     LocalDone = 1;
   }
