@@ -589,6 +589,8 @@ LRESULT TInitDeplPhase::EnDepl(WPARAM wParam, LPARAM lParam) {
         ClearTitleMsg2();
         CloseWindow(0);
       } else {
+        // The campaign's "End Phase" comes with a deployment that passes, which may be now.
+        if (Campaign && AdjustState == 1) StartAdjust();
         ShowErrWn("Other side now completed");
       }
       return 1;

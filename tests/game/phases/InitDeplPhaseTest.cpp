@@ -102,6 +102,21 @@ TEST_P(DeployScenario, AScriptedPlayerDeploysUntilTheEndPasses) {
   EndPhase();
   EXPECT_FALSE(PhaseOpen()) << Err();
   EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Verification: Deployment complete?"), Boxes.Texts.end());
+  // The contested hexes start as battles: every unit there is engaged.
+  const auto engaged = [](const THexPos& h) {
+    const THexStack& st = HexStacks[h.Col][h.Row];
+    for (int s = 0; s < 2; ++s)
+      for (int i = 0; i < st.Count[s]; ++i)
+        if (!Units[s][st.Ids[s][i]].Engaged) return false;
+    return true;
+  };
+  const RealGameSpec g = GetParam().Game;
+  if (g.Year == 1942 && g.Season == SeasonWinter) {
+    EXPECT_TRUE(Drive().Get([&] { return engaged(StalingradHex); }));
+  }
+  if (g.Year == 1942 || g.Year == 1943) {
+    EXPECT_TRUE(Drive().Get([&] { return engaged(VolkhovHex); }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, DeployScenario, testing::ValuesIn(kScenarios),
@@ -309,6 +324,19 @@ TEST_F(InitDepl, InteractiveFirstDeployerWaitsAndTheOthersEndClosesIt) {
   Drive().Call([] { DeliverGameMsg(MsgDeployDone, {0, 0}); });
   Drive().Settle();
   EXPECT_FALSE(PhaseOpen());
+}
+
+TEST_F(InitDepl, CampaignSecondDeployerGetsEndPhaseOnceTheOtherSideIsDone) {
+  if (!NewGame({1941, SeasonSummer, true, SideGerman, ModeInteractive})) return;
+  RecordingComms comms;
+  Open<TInitDeplPhase>();
+  EXPECT_EQ(Drive().Get([] { return Depl()->EndPhaseBtn; }), nullptr);
+  Drive().Call([] { DeliverGameMsg(MsgDeployDone, {0, 0}); });
+  Drive().Settle();
+  EXPECT_NE(Drive().Get([] { return Depl()->EndPhaseBtn; }), nullptr);
+  Boxes.Answers = {IDYES};
+  Command(IDC_ENDPHASE);
+  EXPECT_FALSE(PhaseOpen()) << Err();
 }
 
 TEST_F(InitDepl, InteractiveSecondDeployerCannotFinishFirst) {
