@@ -17,6 +17,7 @@
 #include "phases/InitDeplPhase.h"
 #include "phases/Sequencer.h"
 #include "platform/drive/DialogDriver.h"
+#include "tests/game/phases/support/DeployedSetup.h"
 #include "tests/game/phases/support/RealPhaseFixture.h"
 #include "tests/game/phases/support/ScriptedDeployer.h"
 #include "tests/support/RecordingComms.h"
@@ -435,6 +436,26 @@ TEST_F(InitDepl, ASetupSavedIsLoadedAgainAndSentWhole) {
   EXPECT_EQ(comms.Sent[0].Type, MsgSetup);
   EXPECT_TRUE(comms.Sent[0].Waited);
   EXPECT_EQ(comms.Sent[0].Data.size(), 240u);
+}
+
+// A deployment made by the scripted player, saved as a file, loads through the menu and ends the phase
+// (two-copy tests deploy this way).
+TEST_F(InitDepl, AScriptedSetupFileLoadsAndEndsThePhase) {
+  TSetupFile f;
+  ASSERT_EQ(Drive().Get([&f] { return MakeDeployedSetup(1941, SeasonSummer, SideSoviet, &f); }), "");
+  ASSERT_EQ(WriteSetupFile("ivan.sov", f), SetupWrite::Ok);
+  if (!NewGame({1941, SeasonSummer, false, SideSoviet})) return;
+  Open<TInitDeplPhase>();
+  Drive().Call([] { ::PostMessage(PhaseWin->HWindow, WM_LOADSETUP, 0, 0); });
+  const HWND box = platform::FindBox(Drive(), "Enter Filename of Setup");
+  ASSERT_NE(box, HWND{0});
+  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(box, 1152), "ivan"));
+  ASSERT_TRUE(platform::PressButton(Drive(), box, "OK"));
+  Drive().Settle();
+  EXPECT_TRUE(Drive().Get([] { return Depl()->AllPlaced != 0; }));
+  Boxes.Answers = {IDYES};
+  EndPhase();
+  EXPECT_FALSE(PhaseOpen()) << Err() << testing::PrintToString(Boxes.Texts);
 }
 
 TEST_F(InitDepl, ABadSetupFileIsRefusedWithTheFailedCheck) {
