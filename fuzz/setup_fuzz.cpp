@@ -54,7 +54,8 @@ void SmallBoard() {
     Units[s][7].Steps = 0;
     Units[s][8].Status = StatusReinforcement;
     Units[s][8].Arrival = CurDate;
-    for (int i = 1; i <= 3; ++i) AUHex(&Units[s][i], {static_cast<std::int16_t>(5 + 10 * s), static_cast<std::int16_t>(4 + i)});
+    for (int i = 1; i <= 3; ++i)
+      AUHex(&Units[s][i], {static_cast<std::int16_t>(5 + 10 * s), static_cast<std::int16_t>(4 + i)});
     AUHex(&Units[s][9], {static_cast<std::int16_t>(6 + 10 * s), 6});
   }
 }
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 6: {
       THQActivatedMsg m;
-      if (!DecodeHQActivated(SideSoviet, p, n, &m) && m.Deploy && THexPos{m.Col, m.Row} != Units[SideSoviet][m.Unit].Hex) {
+      if (!DecodeHQActivated(SideSoviet, p, n, &m) && m.Deploy &&
+          THexPos{m.Col, m.Row} != Units[SideSoviet][m.Unit].Hex) {
         TUnitRec& hq = Units[SideSoviet][m.Unit];
         RUFHex(&hq);
         hq.Overstacked = m.Overstack;

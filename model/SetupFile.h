@@ -28,7 +28,7 @@ struct TSetupFile {
   std::uint32_t Season = 0;  // ScenSeason
   std::int16_t Year = 0;     // ScenYear
   std::uint8_t Campaign = 0;
-  std::int16_t Side = 0;  // the side deployed; stands unaligned at 7
+  std::int16_t Side = 0;                   // the side deployed; stands unaligned at 7
   TSetupUnitRec Units[UnitsPerSide] = {};  // slot 0 is written as it stands and ignored on reading
   friend bool operator==(const TSetupFile&, const TSetupFile&) = default;
 };
@@ -51,8 +51,7 @@ struct TPackedSetupEntry {
 template <>
 struct Layout<TPackedSetupEntry> {
   static constexpr std::size_t Size = 3;
-  static constexpr std::array Fields{Field<&TPackedSetupEntry::Col>("Col", 0),
-                                     Field<&TPackedSetupEntry::Row>("Row", 1),
+  static constexpr std::array Fields{Field<&TPackedSetupEntry::Col>("Col", 0), Field<&TPackedSetupEntry::Row>("Row", 1),
                                      Field<&TPackedSetupEntry::Steps>("Steps", 2)};
 };
 

@@ -13,9 +13,13 @@
 
 namespace {
 
-bool Is(int year, std::uint32_t season) { return !Campaign && ScenYear == year && ScenSeason == season; }
+bool Is(int year, std::uint32_t season) {
+  return !Campaign && ScenYear == year && ScenSeason == season;
+}
 
-int CountIn(const THexPos& hex, int side) { return HexStacks[hex.Col][hex.Row].Count[side]; }
+int CountIn(const THexPos& hex, int side) {
+  return HexStacks[hex.Col][hex.Row].Count[side];
+}
 
 const TUnitRec* UnitInList(const THexPos& hex, int side, int i) {
   const std::uint16_t id = HexStacks[hex.Col][hex.Row].Ids[side][i];
@@ -56,10 +60,14 @@ bool InOwnArea(int side, std::uint16_t cell) {
 int GetUnitCategory(const TUnitRec* unit) {
   if (unit->Flags & UnitFlagSatellite) return 3;
   switch (unit->Type) {
-    case UnitInfantry: return 1;
-    case UnitArmor: return 2;
-    case UnitHQ: return 4;
-    default: return 3;
+    case UnitInfantry:
+      return 1;
+    case UnitArmor:
+      return 2;
+    case UnitHQ:
+      return 4;
+    default:
+      return 3;
   }
 }
 
@@ -68,7 +76,9 @@ int UnitClassOf(const TUnitRec* unit) {
   return unit->Type <= UnitTypeMax ? unit->Type : UnitSatelliteClass;
 }
 
-bool IsSummer41Rule() { return Is(1941, SeasonSummer); }
+bool IsSummer41Rule() {
+  return Is(1941, SeasonSummer);
+}
 
 bool IsSpecialDeployHexOpen(const THexPos& hex) {
   if (Campaign) return false;

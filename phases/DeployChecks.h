@@ -13,7 +13,9 @@ constexpr THexPos KremenchugHex{9, 15};
 constexpr THexPos VolkhovHex{15, 5};
 constexpr THexPos CourlandHexes[3] = {{8, 3}, {7, 4}, {8, 4}};
 // Where the map starts for a side's campaign deployment.
-constexpr THexPos DeployViewHex(int side) { return side == 0 ? THexPos{6, 15} : THexPos{6, 8}; }
+constexpr THexPos DeployViewHex(int side) {
+  return side == 0 ? THexPos{6, 15} : THexPos{6, 8};
+}
 
 // Placement category: 1 infantry, 2 armor, 3 any other type or a satellite unit, 4 HQ.
 int GetUnitCategory(const TUnitRec* unit);

@@ -7,10 +7,14 @@
 
 namespace {
 
-bool StepsFit(const TUnitRec* u, int steps) { return steps >= 0 && steps <= u->MaxSteps; }
+bool StepsFit(const TUnitRec* u, int steps) {
+  return steps >= 0 && steps <= u->MaxSteps;
+}
 
 // A unit of the side's deployment: in play and either placed or still to be placed.
-bool IsDeploymentUnit(const TUnitRec* u) { return u->Status == StatusOnMap; }
+bool IsDeploymentUnit(const TUnitRec* u) {
+  return u->Status == StatusOnMap;
+}
 
 }  // namespace
 

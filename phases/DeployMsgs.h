@@ -22,8 +22,7 @@ template <>
 struct Layout<TUnitPlacedMsg> {
   static constexpr std::size_t Size = 4;
   static constexpr std::array Fields{Field<&TUnitPlacedMsg::Unit>("Unit", 0), Field<&TUnitPlacedMsg::Col>("Col", 1),
-                                     Field<&TUnitPlacedMsg::Row>("Row", 2),
-                                     Field<&TUnitPlacedMsg::Steps>("Steps", 3)};
+                                     Field<&TUnitPlacedMsg::Row>("Row", 2), Field<&TUnitPlacedMsg::Steps>("Steps", 3)};
 };
 
 struct TSizePair {

@@ -22,12 +22,10 @@ struct THQActUndoRec {
 template <>
 struct Layout<THQActUndoRec> {
   static constexpr std::size_t Size = 13;  // the word at 11 is reserved
-  static constexpr std::array Fields{Field<&THQActUndoRec::Available>("Available", 0),
-                                     Field<&THQActUndoRec::Side>("Side", 1),
-                                     Field<&THQActUndoRec::Unit>("Unit", 3),
-                                     Field<&THQActUndoRec::Deployed>("Deployed", 5),
-                                     Field<&THQActUndoRec::Engaged>("Engaged", 6),
-                                     Field<&THQActUndoRec::StartHex>("StartHex", 7)};
+  static constexpr std::array Fields{
+      Field<&THQActUndoRec::Available>("Available", 0), Field<&THQActUndoRec::Side>("Side", 1),
+      Field<&THQActUndoRec::Unit>("Unit", 3),           Field<&THQActUndoRec::Deployed>("Deployed", 5),
+      Field<&THQActUndoRec::Engaged>("Engaged", 6),     Field<&THQActUndoRec::StartHex>("StartHex", 7)};
 };
 
 struct THQActivatedMsg {
@@ -44,9 +42,9 @@ template <>
 struct Layout<THQActivatedMsg> {
   static constexpr std::size_t Size = 6;
   static constexpr std::array Fields{
-      Field<&THQActivatedMsg::Unit>("Unit", 0), Field<&THQActivatedMsg::Deploy>("Deploy", 1),
+      Field<&THQActivatedMsg::Unit>("Unit", 0),   Field<&THQActivatedMsg::Deploy>("Deploy", 1),
       Field<&THQActivatedMsg::Blitz>("Blitz", 2), Field<&THQActivatedMsg::Col>("Col", 3),
-      Field<&THQActivatedMsg::Row>("Row", 4),   Field<&THQActivatedMsg::Overstack>("Overstack", 5)};
+      Field<&THQActivatedMsg::Row>("Row", 4),     Field<&THQActivatedMsg::Overstack>("Overstack", 5)};
 };
 
 constexpr std::uint16_t MsgHQActivated = 25, MsgHQActDone = 26, MsgUndoHQAct = 51;

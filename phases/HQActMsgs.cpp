@@ -10,7 +10,8 @@ const char* DecodeHQActivated(int side, const std::uint8_t* data, std::size_t le
   DecodeFrom(m, data);
   const TUnitRec* hq = MessageUnit(side, m.Unit);
   if (!hq) return "unit";
-  if (hq->Type != UnitHQ || hq->Status != StatusOnMap || !IsOnMap(hq->Hex) || hq->HQActive) return "HQ not inactive on the map";
+  if (hq->Type != UnitHQ || hq->Status != StatusOnMap || !IsOnMap(hq->Hex) || hq->HQActive)
+    return "HQ not inactive on the map";
   if (m.Deploy > 1 || m.Blitz > 1 || m.Overstack > 1) return "flag";
   if (m.Deploy) {
     const THexPos hex{m.Col, m.Row};

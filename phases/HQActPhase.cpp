@@ -66,19 +66,17 @@ THQActPhase::THQActPhase(TWindow* parent) : TPhaseWindow(parent, true) {
 
 THQActPhase::~THQActPhase() = default;
 
-bool THQActPhase::IsPhasingCopy() const { return PhasingSide == LocalSide; }
+bool THQActPhase::IsPhasingCopy() const {
+  return PhasingSide == LocalSide;
+}
 
 bool THQActPhase::Find(TEventInfo& ev) {
   using Self = THQActPhase;
   static const platform::ResponseTable<Self> table = {
-      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
-      platform::OnCommand(IDC_PHASE7, &Self::CmNextHQ),
-      platform::OnCommand(IDC_PHASE3, &Self::CmActivate),
-      platform::OnCommand(IDC_PHASE4, &Self::CmBlitz),
-      platform::OnCommand(IDC_PHASE6, &Self::CmRemain),
-      platform::OnCommand(IDC_PHASE5, &Self::CmDeploy),
-      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),
-      platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
+      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel), platform::OnCommand(IDC_PHASE7, &Self::CmNextHQ),
+      platform::OnCommand(IDC_PHASE3, &Self::CmActivate),    platform::OnCommand(IDC_PHASE4, &Self::CmBlitz),
+      platform::OnCommand(IDC_PHASE6, &Self::CmRemain),      platform::OnCommand(IDC_PHASE5, &Self::CmDeploy),
+      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),   platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
       platform::OnMessage(WM_GAMEMSG, &Self::EHQAct),
   };
   return table.Find(this, ev) || TPhaseWindow::Find(ev);

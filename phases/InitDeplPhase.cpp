@@ -39,7 +39,6 @@
 
 namespace {
 
-
 void ShowUnitInSlot(TUnitRec* u, int slot) {
   if (DispArea && u) DispArea->DisplayUnitInSlot(u, static_cast<std::int16_t>(slot));
 }
@@ -98,19 +97,17 @@ TInitDeplPhase::~TInitDeplPhase() {
   if (SetupsMenu) DestroyMenu(SetupsMenu);
 }
 
-int TInitDeplPhase::ShownSide() const { return Replaying ? OtherSide : LocalSide; }
+int TInitDeplPhase::ShownSide() const {
+  return Replaying ? OtherSide : LocalSide;
+}
 
 bool TInitDeplPhase::Find(TEventInfo& ev) {
   using Self = TInitDeplPhase;
   static const platform::ResponseTable<Self> table = {
-      platform::OnCommand(IDC_PHASE3, &Self::CmIncSize),
-      platform::OnCommand(IDC_PHASE4, &Self::CmDecSize),
-      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel),
-      platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),
-      platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick),
-      platform::OnMessage(WM_GAMEMSG, &Self::EnDepl),
-      platform::OnMessage(WM_LOADSETUP, &Self::LoadSetup),
-      platform::OnMessage(WM_SAVESETUP, &Self::SaveSetup),
+      platform::OnCommand(IDC_PHASE3, &Self::CmIncSize),     platform::OnCommand(IDC_PHASE4, &Self::CmDecSize),
+      platform::OnCommand(IDC_PHASECANCEL, &Self::CmCancel), platform::OnMessage(WM_MAPCLICK, &Self::EvMapClick),
+      platform::OnMessage(WM_UNITCLICK, &Self::EvUnitClick), platform::OnMessage(WM_GAMEMSG, &Self::EnDepl),
+      platform::OnMessage(WM_LOADSETUP, &Self::LoadSetup),   platform::OnMessage(WM_SAVESETUP, &Self::SaveSetup),
   };
   return table.Find(this, ev) || TPhaseWindow::Find(ev);
 }
@@ -663,7 +660,9 @@ LRESULT TInitDeplPhase::EnDepl(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void TInitDeplPhase::ApplySetup(const TPackedSetup& setup, int side) { ApplyPackedSetup(setup, side); }
+void TInitDeplPhase::ApplySetup(const TPackedSetup& setup, int side) {
+  ApplyPackedSetup(setup, side);
+}
 
 void TInitDeplPhase::RemoveSetupsMenu() {
   if (!SetupsMenu) return;

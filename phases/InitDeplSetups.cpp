@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string>
 
+#include "comms/MoveFiles.h"
 #include "display/DispArea.h"
+#include "display/ForcesWin.h"
 #include "display/MainWindow.h"
 #include "display/PromptArea.h"
-#include "display/ForcesWin.h"
-#include "comms/MoveFiles.h"
 #include "model/GameHost.h"
 #include "model/ModelState.h"
 #include "phases/DeployMsgs.h"
 #include "phases/Deployment.h"
 #include "phases/InitDeplPhase.h"
 #include "phases/SetupChecks.h"
-#include "platform/win/FileDialog.h"
 #include "platform/win/DialogIds.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -24,7 +24,9 @@ namespace {
 const char* SetupFilter(int side) {
   return side == SideGerman ? "German files (*.ger)|*.ger|" : "Soviet files (*.sov)|*.sov|";
 }
-const char* SetupExt(int side) { return side == SideGerman ? "ger" : "sov"; }
+const char* SetupExt(int side) {
+  return side == SideGerman ? "ger" : "sov";
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ LRESULT TInitDeplPhase::LoadSetup(WPARAM, LPARAM) {
     PhaseBox("Deployment already complete", "Load Setup", MB_OK);
     return 1;
   }
-  TOpenSaveDialog::TData data(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY, SetupFilter(LocalSide),
-                              nullptr, nullptr, SetupExt(LocalSide));
+  TOpenSaveDialog::TData data(OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY, SetupFilter(LocalSide), nullptr,
+                              nullptr, SetupExt(LocalSide));
   if (TFileOpenDialog(MainWn, data, 0, "Enter Filename of Setup").Execute() != IDOK) return 1;
   UpdateMainWindow();
   TSetupFile file;

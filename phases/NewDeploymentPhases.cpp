@@ -4,6 +4,12 @@
 #include "phases/PhaseFactory.h"
 #include "phases/ProdPhase.h"
 
-TPhaseWindow* MakeInitDeplPhase(TWindow* parent) { return new TInitDeplPhase(parent); }
-TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t mode) { return new TProdPhase(parent, mode); }
-TPhaseWindow* MakeHQActPhase(TWindow* parent) { return new THQActPhase(parent); }
+TPhaseWindow* MakeInitDeplPhase(TWindow* parent) {
+  return new TInitDeplPhase(parent);
+}
+TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t mode) {
+  return new TProdPhase(parent, mode);
+}
+TPhaseWindow* MakeHQActPhase(TWindow* parent) {
+  return new THQActPhase(parent);
+}

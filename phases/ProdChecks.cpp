@@ -42,8 +42,8 @@ void ComputeEntryCaps(int side, TEntryCaps& caps) {
     for (int row = 1; row <= MapRows; ++row) {
       const THexRec& h = HexArray[col][row];
       if (h.City < 1 || h.City > CityCount || !CanEnterByRail(side, col, row)) continue;
-      const bool home = side == SideSoviet ? (h.Country == CountryUSSR || h.City == CityKishinev)
-                                           : h.Country != CountryUSSR;
+      const bool home =
+          side == SideSoviet ? (h.Country == CountryUSSR || h.City == CityKishinev) : h.Country != CountryUSSR;
       if (home) caps[col][row] = static_cast<std::uint8_t>(CityCapacity(h.City));
     }
   for (int z = 1; z <= ExitZoneCount; ++z) {

@@ -11,9 +11,9 @@ constexpr std::uint16_t MsgAugment = 40, MsgCadreBuilt = 41, MsgReinforcement = 
 
 struct TProdMsg {
   std::uint8_t Unit = 0;
-  std::uint8_t Col = 0;   // 41, 42
-  std::uint8_t Row = 0;   // 41, 42
-  std::uint8_t Added = 0; // 40: 1 a step added, 0 one taken back
+  std::uint8_t Col = 0;    // 41, 42
+  std::uint8_t Row = 0;    // 41, 42
+  std::uint8_t Added = 0;  // 40: 1 a step added, 0 one taken back
 };
 
 template <>

@@ -64,7 +64,8 @@ void MarkEntryBattleFlags(TUnitRec* u) {
   u->Engaged = 1;
   u->EntrySide = 0;
   u->BattleEntered = 0;
-  if (st.Count[s] == 1 && !u->Overstacked && !IsExitBoxTerrain(HexArray[hex.Col][hex.Row].BaseTerrain)) u->NewBattle = 1;
+  if (st.Count[s] == 1 && !u->Overstacked && !IsExitBoxTerrain(HexArray[hex.Col][hex.Row].BaseTerrain))
+    u->NewBattle = 1;
   for (int i = 0; i < st.Count[1 - s] && i < StackListMax; ++i) Units[1 - s][st.Ids[1 - s][i]].Engaged = 1;
 }
 

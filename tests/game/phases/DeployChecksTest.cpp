@@ -15,7 +15,9 @@ using namespace mgtest;
 
 namespace {
 
-std::string Text(const char* t) { return t ? t : ""; }
+std::string Text(const char* t) {
+  return t ? t : "";
+}
 
 class DeployChecks : public testing::Test {
  protected:
@@ -39,19 +41,46 @@ struct ScenCase {
 const ScenCase kScenCases[] = {
     {"PassesOnAFriendlyHex", [](TUnitRec&, THexPos&) {}, ""},
     {"EnemyHex", [](TUnitRec&, THexPos& h) { At(h).Control = SideSoviet; }, "Invalid hex to deploy"},
-    {"EnemyHexBeatsSea", [](TUnitRec&, THexPos& h) { At(h).Control = -1; At(h).Terrain = TerrainSea; },
+    {"EnemyHexBeatsSea",
+     [](TUnitRec&, THexPos& h) {
+       At(h).Control = -1;
+       At(h).Terrain = TerrainSea;
+     },
      "Invalid hex to deploy"},
-    {"VolkhovOpenIn1942", [](TUnitRec&, THexPos& h) { h = VolkhovHex; At(h).Control = SideSoviet; }, ""},
-    {"StalingradClosedInSummer1942", [](TUnitRec&, THexPos& h) { h = StalingradHex; At(h).Control = SideSoviet; },
+    {"VolkhovOpenIn1942",
+     [](TUnitRec&, THexPos& h) {
+       h = VolkhovHex;
+       At(h).Control = SideSoviet;
+     },
+     ""},
+    {"StalingradClosedInSummer1942",
+     [](TUnitRec&, THexPos& h) {
+       h = StalingradHex;
+       At(h).Control = SideSoviet;
+     },
      "Invalid hex to deploy"},
     {"StalingradOpenInWinter1942",
-     [](TUnitRec&, THexPos& h) { ScenSeason = SeasonWinter; h = StalingradHex; At(h).Control = SideSoviet; }, ""},
+     [](TUnitRec&, THexPos& h) {
+       ScenSeason = SeasonWinter;
+       h = StalingradHex;
+       At(h).Control = SideSoviet;
+     },
+     ""},
     {"KremenchugOpenInWinter1943",
-     [](TUnitRec&, THexPos& h) { ScenYear = 1943; ScenSeason = SeasonWinter; h = KremenchugHex; At(h).Control = SideSoviet; },
+     [](TUnitRec&, THexPos& h) {
+       ScenYear = 1943;
+       ScenSeason = SeasonWinter;
+       h = KremenchugHex;
+       At(h).Control = SideSoviet;
+     },
      ""},
     {"Sea", [](TUnitRec&, THexPos& h) { At(h).Terrain = TerrainSea; }, "Invalid terrain"},
     {"ExitBox", [](TUnitRec&, THexPos& h) { At(h).Terrain = TerrainExitBox; }, "Invalid terrain"},
-    {"SeaBeatsStacking", [](TUnitRec&, THexPos& h) { At(h).Terrain = TerrainSea; At(h).BaseTerrain = 0; },
+    {"SeaBeatsStacking",
+     [](TUnitRec&, THexPos& h) {
+       At(h).Terrain = TerrainSea;
+       At(h).BaseTerrain = 0;
+     },
      "Invalid terrain"},
     {"MountainHoldsTwo",
      [](TUnitRec&, THexPos& h) {
@@ -69,7 +98,11 @@ const ScenCase kScenCases[] = {
      },
      "Stacking exceeded"},
     {"SatelliteAbroad",
-     [](TUnitRec& u, THexPos&) { u.Uid = 48; u.Flags = UnitFlagSatellite; u.SatRestricted = 1; },
+     [](TUnitRec& u, THexPos&) {
+       u.Uid = 48;
+       u.Flags = UnitFlagSatellite;
+       u.SatRestricted = 1;
+     },
      "Satellite restriction"},
 };
 
@@ -169,17 +202,42 @@ const CampaignCase kCampaignCases[] = {
     {"GermanTwoAway", 1, AreaArmyGroupNorth, {4, 5}, Nothing, "Invalid start line hex"},
     {"SovietNextToItsCity", 0, CityMoscow, {0, 0}, Nothing, ""},
     {"SovietTwoFromItsCity", 0, CityMoscow, {-2, 0}, Nothing, "Must be on or adjacent to Moscow"},
-    {"AreaBeatsTerrain", 0, AreaBaltic, {9, 9}, [](const THexPos& h) { At(h).Terrain = TerrainSea; },
+    {"AreaBeatsTerrain",
+     0,
+     AreaBaltic,
+     {9, 9},
+     [](const THexPos& h) { At(h).Terrain = TerrainSea; },
      "Invalid start line hex"},
     {"Sea", 0, AreaBaltic, {7, 6}, [](const THexPos& h) { At(h).Terrain = TerrainSea; }, "Invalid terrain"},
-    {"TerrainBeatsControl", 0, AreaBaltic, {7, 6},
-     [](const THexPos& h) { At(h).Terrain = TerrainExitBox; At(h).Control = SideGerman; }, "Invalid terrain"},
+    {"TerrainBeatsControl",
+     0,
+     AreaBaltic,
+     {7, 6},
+     [](const THexPos& h) {
+       At(h).Terrain = TerrainExitBox;
+       At(h).Control = SideGerman;
+     },
+     "Invalid terrain"},
     {"EnemyHex", 0, AreaBaltic, {7, 6}, [](const THexPos& h) { At(h).Control = SideGerman; }, "Invalid hex"},
-    {"ControlBeatsHungary", 0, AreaBaltic, {7, 6},
-     [](const THexPos& h) { At(h).Control = SideGerman; At(h).Country = CountryHungary; }, "Invalid hex"},
-    {"Hungary", 1, AreaArmyGroupNorth, {6, 6}, [](const THexPos& h) { At(h).Country = CountryHungary; },
+    {"ControlBeatsHungary",
+     0,
+     AreaBaltic,
+     {7, 6},
+     [](const THexPos& h) {
+       At(h).Control = SideGerman;
+       At(h).Country = CountryHungary;
+     },
+     "Invalid hex"},
+    {"Hungary",
+     1,
+     AreaArmyGroupNorth,
+     {6, 6},
+     [](const THexPos& h) { At(h).Country = CountryHungary; },
      "Can't setup in Hungary"},
-    {"Full", 0, AreaBaltic, {7, 6},
+    {"Full",
+     0,
+     AreaBaltic,
+     {7, 6},
      [](const THexPos& h) {
        for (int i = 1; i <= 4; ++i) PlaceUnit(SideSoviet, i, UnitInfantry, 2, h);
      },
@@ -288,8 +346,12 @@ TEST_F(DeployChecks, CategoriesAndClasses) {
   struct Row {
     std::uint16_t Type, Flags;
     int Category, Class;
-  } rows[] = {{UnitInfantry, 0, 1, 2}, {UnitArmor, 0, 2, 3}, {UnitMech, 0, 3, 4},
-              {UnitHQ, 0, 4, 1},       {UnitArmor, UnitFlagSatellite, 3, 0}, {UnitShock, 0, 3, 6}};
+  } rows[] = {{UnitInfantry, 0, 1, 2},
+              {UnitArmor, 0, 2, 3},
+              {UnitMech, 0, 3, 4},
+              {UnitHQ, 0, 4, 1},
+              {UnitArmor, UnitFlagSatellite, 3, 0},
+              {UnitShock, 0, 3, 6}};
   for (const Row& r : rows) {
     TUnitRec u;
     u.Type = r.Type;

@@ -15,7 +15,9 @@ using namespace mgtest;
 
 namespace {
 
-std::string Text(const char* t) { return t ? t : ""; }
+std::string Text(const char* t) {
+  return t ? t : "";
+}
 
 TEST(HQActRecords, GoldenBytes) {
   static_assert(LayoutIsSound<THQActUndoRec>() && FileSize<THQActUndoRec>() == 13);
@@ -66,8 +68,19 @@ TEST_F(HQActChecks, ChoosingAnHQ) {
       {"Passes", hq, [](TUnitRec&) {}, ""},
       {"EnemyHQ", &enemy, [](TUnitRec&) {}, "Must be a friendly HQ"},
       {"NotAnHQ", &inf, [](TUnitRec&) {}, "Must be a friendly HQ"},
-      {"Active", hq, [](TUnitRec& u) { u.HQActive = 1; u.Steps = 0; u.HQDisrupted = 1; }, "HQ already activated"},
-      {"DisruptedAtNothing", hq, [](TUnitRec& u) { u.Steps = 0; u.HQDisrupted = 1; }, "Can't activate when disrupted"},
+      {"Active", hq,
+       [](TUnitRec& u) {
+         u.HQActive = 1;
+         u.Steps = 0;
+         u.HQDisrupted = 1;
+       },
+       "HQ already activated"},
+      {"DisruptedAtNothing", hq,
+       [](TUnitRec& u) {
+         u.Steps = 0;
+         u.HQDisrupted = 1;
+       },
+       "Can't activate when disrupted"},
       {"DisruptedWithSteps", hq, [](TUnitRec& u) { u.HQDisrupted = 1; }, ""},
   };
   for (const Row& r : rows) {
@@ -91,31 +104,52 @@ void Nothing(TUnitRec*, const THexPos&) {}
 // The HQ at (10,10); (10,9) is its northern neighbour.
 const DeployRow kDeployRows[] = {
     {"Passes", {10, 9}, Nothing, "", false},
-    {"EnemyHex", {10, 9}, [](TUnitRec*, const THexPos& h) { At(h).Control = SideSoviet; At(h).Terrain = TerrainSea; },
-     "Hex must be friendly", false},
-    {"Sea", {10, 9}, [](TUnitRec*, const THexPos& h) { At(h).Terrain = TerrainSea | TerrainExitBox; },
-     "Can't deploy into this terrain", false},
-    {"ExitBox", {10, 9}, [](TUnitRec*, const THexPos& h) { At(h).Terrain = TerrainExitBox; },
-     "Can't deploy into Exit Zones", false},
-    {"SovietInto1941Hungary", {10, 9},
+    {"EnemyHex",
+     {10, 9},
+     [](TUnitRec*, const THexPos& h) {
+       At(h).Control = SideSoviet;
+       At(h).Terrain = TerrainSea;
+     },
+     "Hex must be friendly",
+     false},
+    {"Sea",
+     {10, 9},
+     [](TUnitRec*, const THexPos& h) { At(h).Terrain = TerrainSea | TerrainExitBox; },
+     "Can't deploy into this terrain",
+     false},
+    {"ExitBox",
+     {10, 9},
+     [](TUnitRec*, const THexPos& h) { At(h).Terrain = TerrainExitBox; },
+     "Can't deploy into Exit Zones",
+     false},
+    {"SovietInto1941Hungary",
+     {10, 9},
      [](TUnitRec* hq, const THexPos& h) {
        SetControlAll(SideSoviet);
        hq->Side = SideSoviet;
        At(h).Country = CountryHungary;
        CurDate = {1941, MonthJun, 2};
      },
-     "Can't enter Hungary in this scenario", false},
+     "Can't enter Hungary in this scenario",
+     false},
     {"TwoAway", {10, 8}, Nothing, "Must be an adjacent hex", false},
-    {"Impassable", {10, 9}, [](TUnitRec*, const THexPos&) { SetHexside(H(10, 10), DirN, HexsideImpassable); },
-     "Can't deploy into this hex", false},
-    {"Battle", {10, 9}, [](TUnitRec*, const THexPos& h) { PlaceUnit(SideSoviet, 1, UnitInfantry, 1, h); },
-     "Can't deploy into a battle hex", false},
+    {"Impassable",
+     {10, 9},
+     [](TUnitRec*, const THexPos&) { SetHexside(H(10, 10), DirN, HexsideImpassable); },
+     "Can't deploy into this hex",
+     false},
+    {"Battle",
+     {10, 9},
+     [](TUnitRec*, const THexPos& h) { PlaceUnit(SideSoviet, 1, UnitInfantry, 1, h); },
+     "Can't deploy into a battle hex",
+     false},
     {"FourThere",
      {10, 9},
      [](TUnitRec*, const THexPos& h) {
        for (int i = 1; i <= 4; ++i) PlaceUnit(SideGerman, i, UnitInfantry, 1, h);
      },
-     "", true},
+     "",
+     true},
     {"FourAndFourThere",
      {10, 9},
      [](TUnitRec*, const THexPos& h) {
@@ -126,14 +160,16 @@ const DeployRow kDeployRows[] = {
          ASSERT_TRUE(AUHex(&u, h));
        }
      },
-     "Destination at stacking limit", false},
+     "Destination at stacking limit",
+     false},
     {"Retreat",
      {10, 9},
      [](TUnitRec* hq, const THexPos&) {
        PlaceUnit(SideSoviet, 2, UnitInfantry, 1, hq->Hex);
        hq->Engaged = 1;
      },
-     "Can't retreat out of hex", false},
+     "Can't retreat out of hex",
+     false},
 };
 
 class DeployHex : public HQActChecks, public testing::WithParamInterface<DeployRow> {};
@@ -158,16 +194,11 @@ TEST_F(HQActChecks, MalformedActivations) {
     std::vector<std::uint8_t> Data;
     bool Ok;
   } rows[] = {
-      {"Remain", {70, 0, 1, 0, 0, 0}, true},
-      {"DeployNextDoor", {70, 1, 0, 10, 9, 0}, true},
-      {"DeployOwnHex", {70, 1, 0, 10, 10, 0}, true},
-      {"Short", {70, 0, 1, 0, 0}, false},
-      {"Long", {70, 0, 1, 0, 0, 0, 0}, false},
-      {"UnitZero", {0, 0, 0, 0, 0, 0}, false},
-      {"PastTheSide", {80, 0, 0, 0, 0, 0}, false},
-      {"NotAnHQ", {3, 0, 0, 0, 0, 0}, false},
-      {"FlagTwo", {70, 0, 2, 0, 0, 0}, false},
-      {"TwoAway", {70, 1, 0, 10, 8, 0}, false},
+      {"Remain", {70, 0, 1, 0, 0, 0}, true},         {"DeployNextDoor", {70, 1, 0, 10, 9, 0}, true},
+      {"DeployOwnHex", {70, 1, 0, 10, 10, 0}, true}, {"Short", {70, 0, 1, 0, 0}, false},
+      {"Long", {70, 0, 1, 0, 0, 0, 0}, false},       {"UnitZero", {0, 0, 0, 0, 0, 0}, false},
+      {"PastTheSide", {80, 0, 0, 0, 0, 0}, false},   {"NotAnHQ", {3, 0, 0, 0, 0, 0}, false},
+      {"FlagTwo", {70, 0, 2, 0, 0, 0}, false},       {"TwoAway", {70, 1, 0, 10, 8, 0}, false},
       {"OffTheMap", {70, 1, 0, 29, 9, 0}, false},
   };
   for (const Row& r : rows) {

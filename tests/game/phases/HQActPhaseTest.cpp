@@ -23,7 +23,9 @@ using namespace mgtest;
 
 namespace {
 
-THQActPhase* Act() { return static_cast<THQActPhase*>(PhaseWin); }
+THQActPhase* Act() {
+  return static_cast<THQActPhase*>(PhaseWin);
+}
 
 class HQAct : public RealPhaseFixture {
  protected:
@@ -47,9 +49,15 @@ class HQAct : public RealPhaseFixture {
     Drive().Settle();
     return w;
   }
-  std::string Err() { return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); }); }
-  std::string Title1() { return Drive().Get([] { return std::string(TitleMsg1); }); }
-  std::string Title2() { return Drive().Get([] { return std::string(TitleMsg2); }); }
+  std::string Err() {
+    return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); });
+  }
+  std::string Title1() {
+    return Drive().Get([] { return std::string(TitleMsg1); });
+  }
+  std::string Title2() {
+    return Drive().Get([] { return std::string(TitleMsg2); });
+  }
   // The phase window's buttons by caption, top to bottom.
   std::vector<std::string> Buttons() {
     return Drive().Get([] {

@@ -26,12 +26,18 @@ using namespace mgtest;
 
 namespace {
 
-TInitDeplPhase* Depl() { return static_cast<TInitDeplPhase*>(PhaseWin); }
+TInitDeplPhase* Depl() {
+  return static_cast<TInitDeplPhase*>(PhaseWin);
+}
 
 class InitDepl : public RealPhaseFixture {
  protected:
-  std::string Err() { return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); }); }
-  std::string Title1() { return Drive().Get([] { return std::string(TitleMsg1); }); }
+  std::string Err() {
+    return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); });
+  }
+  std::string Title1() {
+    return Drive().Get([] { return std::string(TitleMsg1); });
+  }
   // Places every candidate through the panel and the map; false when one found no hex.
   bool DeployAll(int side, const char* shotAfterTen = nullptr) {
     for (int guard = 0; guard < 200; ++guard) {
@@ -76,7 +82,9 @@ struct ScenarioRow {
   RealGameSpec Game;
 };
 
-void PrintTo(const ScenarioRow& r, std::ostream* os) { *os << r.Name; }
+void PrintTo(const ScenarioRow& r, std::ostream* os) {
+  *os << r.Name;
+}
 
 const ScenarioRow kScenarios[] = {
     {"Summer41Soviet", {1941, SeasonSummer, false, SideSoviet}},
@@ -131,7 +139,9 @@ struct BreakRow {
   const char* Refusal;
 };
 
-void PrintTo(const BreakRow& r, std::ostream* os) { *os << r.Name; }
+void PrintTo(const BreakRow& r, std::ostream* os) {
+  *os << r.Name;
+}
 
 const BreakRow kBreaks[] = {
     {"Moscow", {1941, SeasonSummer, false, SideSoviet}, {16, 10}, "Must place 3 units in Moscow"},
@@ -225,7 +235,8 @@ TEST_F(InitDepl, StrengthShiftsBetweenUnitsOfAClass) {
   for (int i = 1; i < UnitsPerSide && !b; ++i)
     if (i != a && Drive().Get([i] {
           const TUnitRec& u = Units[SideSoviet][i];
-          return u.Status == StatusOnMap && u.Type == UnitInfantry && !(u.Flags & UnitFlagSatellite) && u.Steps < u.MaxSteps;
+          return u.Status == StatusOnMap && u.Type == UnitInfantry && !(u.Flags & UnitFlagSatellite) &&
+                 u.Steps < u.MaxSteps;
         }))
       b = i;
   ASSERT_NE(b, 0);

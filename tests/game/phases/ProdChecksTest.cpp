@@ -14,7 +14,9 @@ using namespace mgtest;
 
 namespace {
 
-std::string Text(const char* t) { return t ? t : ""; }
+std::string Text(const char* t) {
+  return t ? t : "";
+}
 
 class ProdChecks : public testing::Test {
  protected:
@@ -33,9 +35,10 @@ TEST_F(ProdChecks, EntryCapacitiesOfTheSovietSide) {
     int City;
     bool Rail;
     int Cap;
-  } rows[] = {{CityLeningrad, true, 3}, {CityMoscow, true, 4}, {24 /* Kharkov, major */, true, 2},
-              {23 /* Poltava, town */, true, 1}, {32 /* Varna, minor */, true, 0}, {CityMinsk, false, 0},
-              {34 /* Kishinev */, true, 1}, {11 /* Bucharest */, true, 0}};
+  } rows[] = {{CityLeningrad, true, 3},           {CityMoscow, true, 4},
+              {24 /* Kharkov, major */, true, 2}, {23 /* Poltava, town */, true, 1},
+              {32 /* Varna, minor */, true, 0},   {CityMinsk, false, 0},
+              {34 /* Kishinev */, true, 1},       {11 /* Bucharest */, true, 0}};
   for (const Row& r : rows) {
     const THexPos h = CityHex(r.City);
     if (r.Rail) Rail(h, SideSoviet);
@@ -115,8 +118,18 @@ struct AugmentCase {
 
 const AugmentCase kAugmentCases[] = {
     {"Passes", [](TUnitRec&, int&) {}, ""},
-    {"EnemyUnit", [](TUnitRec& u, int&) { u.Side = SideGerman; u.Engaged = 1; }, "Must be a friendly unit"},
-    {"Engaged", [](TUnitRec& u, int&) { u.Engaged = 1; u.Steps = u.MaxSteps; }, "Can't augment in a battle hex"},
+    {"EnemyUnit",
+     [](TUnitRec& u, int&) {
+       u.Side = SideGerman;
+       u.Engaged = 1;
+     },
+     "Must be a friendly unit"},
+    {"Engaged",
+     [](TUnitRec& u, int&) {
+       u.Engaged = 1;
+       u.Steps = u.MaxSteps;
+     },
+     "Can't augment in a battle hex"},
     {"EngagedInABoxMay",
      [](TUnitRec& u, int&) {
        RUFHex(&u);
@@ -126,10 +139,19 @@ const AugmentCase kAugmentCases[] = {
        u.Engaged = 1;
      },
      ""},
-    {"NoSupply", [](TUnitRec& u, int&) { for (auto& c : SupplyMap) for (auto& r : c) r[0] = 0; u.Steps = u.MaxSteps; },
+    {"NoSupply",
+     [](TUnitRec& u, int&) {
+       for (auto& c : SupplyMap)
+         for (auto& r : c) r[0] = 0;
+       u.Steps = u.MaxSteps;
+     },
      "Must have a supply line"},
     {"FullStrength", [](TUnitRec& u, int&) { u.Steps = u.MaxSteps; }, "Unit already at full strength"},
-    {"SecondEliteStep", [](TUnitRec& u, int& e) { u.Flags = UnitFlagElite; e = 1; },
+    {"SecondEliteStep",
+     [](TUnitRec& u, int& e) {
+       u.Flags = UnitFlagElite;
+       e = 1;
+     },
      "Only one SS step per month allowed"},
     {"FirstEliteStep", [](TUnitRec& u, int&) { u.Flags = UnitFlagElite; }, ""},
 };

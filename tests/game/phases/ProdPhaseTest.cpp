@@ -24,7 +24,9 @@ using namespace mgtest;
 
 namespace {
 
-TProdPhase* Prod() { return static_cast<TProdPhase*>(PhaseWin); }
+TProdPhase* Prod() {
+  return static_cast<TProdPhase*>(PhaseWin);
+}
 
 class ProdPhase : public RealPhaseFixture {
  protected:
@@ -51,10 +53,18 @@ class ProdPhase : public RealPhaseFixture {
     Drive().Settle();
     return w;
   }
-  std::string Err() { return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); }); }
-  std::string Title1() { return Drive().Get([] { return std::string(TitleMsg1); }); }
-  std::string Title2() { return Drive().Get([] { return std::string(TitleMsg2); }); }
-  int Points() { return Drive().Get([] { return static_cast<int>(SideInfo[SideSoviet].ProdPoints); }); }
+  std::string Err() {
+    return Drive().Get([] { return std::string(ErrWn ? ErrText : ""); });
+  }
+  std::string Title1() {
+    return Drive().Get([] { return std::string(TitleMsg1); });
+  }
+  std::string Title2() {
+    return Drive().Get([] { return std::string(TitleMsg2); });
+  }
+  int Points() {
+    return Drive().Get([] { return static_cast<int>(SideInfo[SideSoviet].ProdPoints); });
+  }
   // A Soviet unit on the map, in supply, one step down.
   int DamagedUnit() {
     return Drive().Get([] {
@@ -85,7 +95,9 @@ class ProdPhase : public RealPhaseFixture {
       return 0;
     });
   }
-  bool Has(const std::string& box) { return std::find(Boxes.Texts.begin(), Boxes.Texts.end(), box) != Boxes.Texts.end(); }
+  bool Has(const std::string& box) {
+    return std::find(Boxes.Texts.begin(), Boxes.Texts.end(), box) != Boxes.Texts.end();
+  }
 };
 
 struct PresetRow {
@@ -97,7 +109,9 @@ struct PresetRow {
   bool LocalDone, RemoteDone;
 };
 
-void PrintTo(const PresetRow& r, std::ostream* os) { *os << r.Name; }
+void PrintTo(const PresetRow& r, std::ostream* os) {
+  *os << r.Name;
+}
 
 const PresetRow kPresets[] = {
     {"Solitaire", ModeSolitaire, 0, 2, false, false, true},

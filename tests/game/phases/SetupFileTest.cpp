@@ -176,15 +176,27 @@ struct BadRecord {
 };
 
 const BadRecord kBadRecords[] = {
-    {"OffTheMap", [](TSetupFile& f) { f.Units[2] = {29, 10, 3}; }, "Invalid hex to deploy"},
-    {"NegativeRow", [](TSetupFile& f) { f.Units[2] = {5, -1, 3}; }, "Invalid hex to deploy"},
+    {"OffTheMap",
+     [](TSetupFile& f) {
+       f.Units[2] = {29, 10, 3};
+     },
+     "Invalid hex to deploy"},
+    {"NegativeRow",
+     [](TSetupFile& f) {
+       f.Units[2] = {5, -1, 3};
+     },
+     "Invalid hex to deploy"},
     {"SeaHex",
      [](TSetupFile& f) {
        At(H(11, 10)).Terrain = TerrainSea;
        f.Units[2] = {11, 10, 3};
      },
      "Invalid terrain"},
-    {"EnemyHex", [](TSetupFile& f) { At(H(11, 10)).Control = SideSoviet; f.Units[2] = {11, 10, 3}; },
+    {"EnemyHex",
+     [](TSetupFile& f) {
+       At(H(11, 10)).Control = SideSoviet;
+       f.Units[2] = {11, 10, 3};
+     },
      "Invalid hex to deploy"},
     {"Overstack",
      [](TSetupFile& f) {
@@ -193,8 +205,18 @@ const BadRecord kBadRecords[] = {
        f.Units[3] = {10, 10, 3};
      },
      "Stacking exceeded"},
-    {"StepsAboveMax", [](TSetupFile& f) { f.Units[1].Steps = 4; f.Units[2].Steps = 2; }, "Invalid unit size"},
-    {"NoSteps", [](TSetupFile& f) { f.Units[1].Steps = 0; f.Units[2].Steps = 6; }, "Invalid unit size"},
+    {"StepsAboveMax",
+     [](TSetupFile& f) {
+       f.Units[1].Steps = 4;
+       f.Units[2].Steps = 2;
+     },
+     "Invalid unit size"},
+    {"NoSteps",
+     [](TSetupFile& f) {
+       f.Units[1].Steps = 0;
+       f.Units[2].Steps = 6;
+     },
+     "Invalid unit size"},
     {"ACadre",
      [](TSetupFile& f) {
        Units[SideGerman][3].Status = StatusEliminated;

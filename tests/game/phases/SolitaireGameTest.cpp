@@ -55,7 +55,8 @@ TEST_F(SolitaireGame, DeploysBothSidesThenActivatesAndProduces) {
       continue;
     }
     // The deploy-order box waits for its OK, as the player gives it.
-    if (const HWND order = platform::FindBox(Drive()); order && platform::BoxText(Drive(), order).rfind("As the ", 0) == 0) {
+    if (const HWND order = platform::FindBox(Drive());
+        order && platform::BoxText(Drive(), order).rfind("As the ", 0) == 0) {
       ASSERT_TRUE(platform::PressButton(Drive(), order, "OK"));
       Drive().RunUntilIdle(1000);
     }

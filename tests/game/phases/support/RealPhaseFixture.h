@@ -97,8 +97,12 @@ class RealPhaseFixture : public AppFixture {
     return w;
   }
   std::string OrderBoxText;
-  HWND Phase() { return Drive().Get([] { return PhaseWin ? PhaseWin->HWindow : HWND{0}; }); }
-  bool PhaseOpen() { return Drive().Get([] { return PhaseWin != nullptr && PhaseWin->HWindow != 0; }); }
+  HWND Phase() {
+    return Drive().Get([] { return PhaseWin ? PhaseWin->HWindow : HWND{0}; });
+  }
+  bool PhaseOpen() {
+    return Drive().Get([] { return PhaseWin != nullptr && PhaseWin->HWindow != 0; });
+  }
 
   // A point of the hex (in view) where no unit is drawn, as the map would post it.
   static LPARAM FreePointOf(const THexPos& hex) {
@@ -108,7 +112,8 @@ class RealPhaseFixture : public AppFixture {
     for (const POINT& t : tries) {
       const int x = o.x + t.x, y = o.y + t.y;
       THexPos at;
-      if (MapClientToHex(x, y, &at) && at == hex && !UnitAtPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
+      if (MapClientToHex(x, y, &at) && at == hex &&
+          !UnitAtPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
         return MAKELPARAM(x, y);
     }
     return MAKELPARAM(o.x + 31, o.y + 23);

@@ -10,7 +10,9 @@
 
 namespace mgtest {
 
-inline int CountOn(const THexPos& h, int side) { return HexStacks[h.Col][h.Row].Count[side]; }
+inline int CountOn(const THexPos& h, int side) {
+  return HexStacks[h.Col][h.Row].Count[side];
+}
 
 inline bool HasArmor(const THexPos& h, int side) {
   const THexStack& st = HexStacks[h.Col][h.Row];
@@ -32,7 +34,8 @@ inline THexPos ChooseDeployHex(const TUnitRec* u) {
   };
   const bool startLine = s41 && side == SideSoviet && u->StartCode > CityCount;
   if (startLine) {
-    if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == 0 && CountOn(p, side) == 0; }); h.Col) return h;
+    if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == 0 && CountOn(p, side) == 0; }); h.Col)
+      return h;
     return scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == 0; });
   }
   if (s41 && side == SideSoviet)
@@ -59,10 +62,12 @@ inline THexPos ChooseDeployHex(const TUnitRec* u) {
       for (const THexPos& h : CourlandHexes)
         if (ok(h)) return h;
   }
-  if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == side && CountOn(p, side) == 0; }); h.Col)
+  if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == side && CountOn(p, side) == 0; });
+      h.Col)
     return h;
   // The rear: hexes of the side behind its front line, then anything.
-  if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == AreaNone && CountOn(p, side) < 2; }); h.Col)
+  if (THexPos h = scan([&](const THexPos& p) { return AreaGrid[p.Col][p.Row] == AreaNone && CountOn(p, side) < 2; });
+      h.Col)
     return h;
   return scan([](const THexPos&) { return true; });
 }
