@@ -330,6 +330,9 @@ void THQActPhase::ActivateHQ(bool overstack) {
   SendMsg(MsgHQActivated, sizeof bytes, bytes);
   ShowActivatedLine();
   UndoRec.Available = 1;
+  // An HQ outside the side's HQ numbers still gets its record.
+  if (static_cast<std::size_t>(ActivatedCount) > UndoStack.size())
+    UndoStack.resize(static_cast<std::size_t>(ActivatedCount));
   UndoStack[static_cast<std::size_t>(ActivatedCount - 1)] = UndoRec;
 }
 

@@ -139,6 +139,17 @@ TEST_F(HQAct, InMudOnlyRemainIsOffered) {
   EXPECT_EQ(Buttons(), (std::vector<std::string>{"8 Remain", "36 Cancel"}));
 }
 
+TEST_F(HQAct, AnHQOfValueBelowOneIsNotOfferedBlitz) {
+  if (!Start()) return;
+  OpenAct();
+  const int hq = GermanHQs(false)[0];
+  Drive().Call([hq] { Units[SideGerman][hq].HQValue = 0; });
+  ClickUnitOnMap(SideGerman, hq);
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"8 Activate", "36 Cancel"}));
+  Command(IDC_PHASECANCEL);
+  EXPECT_EQ(Buttons(), (std::vector<std::string>{"8 End Phase", "36 Next HQ"}));
+}
+
 TEST_F(HQAct, DeployingToANeighbourAndTakingItBack) {
   if (!Start()) return;
   RecordingComms comms;
