@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "comms/MessageLayer.h"
+#include "comms/TTYWin.h"
 #include "comms/MoveFiles.h"
 #include "model/GameHost.h"
 #include "model/ModelState.h"
@@ -48,7 +49,7 @@ class BuiltIn final : public Comms {
 
   bool StartDirectPlay() override { return false; }
   void StopDirectPlay() override {}
-  void ShowDPlayDebugWindow(TWindow*) override {}
+  void ShowDPlayDebugWindow(TWindow* parent) override { OpenNetworkDebugWindow(parent); }
   void ShowChatDialog(TWindow*) override {}
   void AddChatText(void* block) override {
     if (block) GlobalFree(static_cast<HGLOBAL>(reinterpret_cast<std::uintptr_t>(block)));
