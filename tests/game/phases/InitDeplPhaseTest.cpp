@@ -79,7 +79,7 @@ class InitDepl : public RealPhaseFixture {
 
 struct ScenarioRow {
   const char* Name;
-  RealGameSpec Game;
+  GameChoice Game;
 };
 
 void PrintTo(const ScenarioRow& r, std::ostream* os) {
@@ -119,7 +119,7 @@ TEST_P(DeployScenario, AScriptedPlayerDeploysUntilTheEndPasses) {
         if (!Units[s][st.Ids[s][i]].Engaged) return false;
     return true;
   };
-  const RealGameSpec g = GetParam().Game;
+  const GameChoice g = GetParam().Game;
   if (g.Year == 1942 && g.Season == SeasonWinter) {
     EXPECT_TRUE(Drive().Get([&] { return engaged(StalingradHex); }));
   }
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(RealFiles, DeployScenario, testing::ValuesIn(kScenarios
 // Each special check, broken once after a good deployment, is refused with its text.
 struct BreakRow {
   const char* Name;
-  RealGameSpec Game;
+  GameChoice Game;
   THexPos Hex;  // one unit of the side leaves it
   const char* Refusal;
 };

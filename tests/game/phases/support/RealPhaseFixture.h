@@ -31,7 +31,7 @@
 
 namespace mgtest {
 
-struct RealGameSpec {
+struct GameChoice {
   int Year = 1941;
   std::uint32_t Season = SeasonSummer;
   bool Campaign = false;
@@ -52,7 +52,7 @@ class RealPhaseFixture : public AppFixture {
     StartApp(false);
   }
   // The new game; false (and a failure) when a loader refused.
-  bool NewGame(const RealGameSpec& g) {
+  bool NewGame(const GameChoice& g) {
     const bool ok = Drive().Get([g] {
       PlayMode = g.Mode;
       Campaign = g.Campaign;
