@@ -9,7 +9,10 @@
 void TOptionsDialog::SetupWindow() {
   TDialog::SetupWindow();
   CheckDlgButton(HWindow, ResumeGame ? IdResume : IdNewGame, BST_CHECKED);
-  CheckDlgButton(HWindow, PlayMode == ModeInteractive ? IdInteractive : PlayMode == ModePBEM ? IdPBEM : IdSolitaire,
+  CheckDlgButton(HWindow,
+                 PlayMode == ModeInteractive ? IdInteractive
+                 : PlayMode == ModePBEM      ? IdPBEM
+                                             : IdSolitaire,
                  BST_CHECKED);
   int scenario = IdHistorical;
   if (!Campaign) {
