@@ -1,13 +1,15 @@
-// The deployment, production and HQ activation windows: placeholders until their code is in.
+// The deployment, production and HQ activation windows.
+#include "phases/HQActPhase.h"
+#include "phases/InitDeplPhase.h"
 #include "phases/PhaseFactory.h"
-#include "phases/PlaceholderPhase.h"
+#include "phases/ProdPhase.h"
 
 TPhaseWindow* MakeInitDeplPhase(TWindow* parent) {
-  return new TPlaceholderPhase(parent, "Initial Deployment");
+  return new TInitDeplPhase(parent);
 }
-TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t) {
-  return new TPlaceholderPhase(parent, "Production");
+TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t mode) {
+  return new TProdPhase(parent, mode);
 }
 TPhaseWindow* MakeHQActPhase(TWindow* parent) {
-  return new TPlaceholderPhase(parent, "HQ Activation");
+  return new THQActPhase(parent);
 }
