@@ -1,8 +1,9 @@
 #include "comms/Session.h"
 
-#include "comms/TTYWin.h"
+#include "comms/Comms.h"
 
-void StopDirectPlay() {}
-void ShowDPlayDebugWindow(TWindow* parent) { OpenNetworkDebugWindow(parent); }
-void ShowChatDialog(TWindow*) {}
-void AddChatText(void*) {}
+bool StartDirectPlay() { return CurrentComms().StartDirectPlay(); }
+void StopDirectPlay() { CurrentComms().StopDirectPlay(); }
+void ShowDPlayDebugWindow(TWindow* parent) { CurrentComms().ShowDPlayDebugWindow(parent); }
+void ShowChatDialog(TWindow* parent) { CurrentComms().ShowChatDialog(parent); }
+void AddChatText(void* block) { CurrentComms().AddChatText(block); }

@@ -1,5 +1,6 @@
 #include "display/DisplayHost.h"
 
+#include "comms/Comms.h"
 #include "comms/MessageLayer.h"
 #include "display/Delay.h"
 #include "display/DispArea.h"
@@ -9,6 +10,7 @@
 #include "display/PromptArea.h"
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
+#include "phases/SavePhase.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 #include "platform/win/User.h"
@@ -61,10 +63,18 @@ int TDisplayHost::AuditBox(const char* text, const char* caption) {
 void TDisplayHost::FocusMsgHandlerWindow() {
   if (const HWND w = GetMsgHandlerWindow()) ::SetFocus(w);
 }
-void TDisplayHost::RequestQuit(int exitCode) { ::PostQuitMessage(exitCode); }
-bool TDisplayHost::SendMsg(std::uint16_t, std::uint16_t, const void*) { return true; }
-bool TDisplayHost::SendMsgAndWait(std::uint16_t, std::uint16_t, const void*) { return true; }
-bool TDisplayHost::OpenSaveGameFile() { return false; }
+void TDisplayHost::RequestQuit(int exitCode) {
+  // Quitting first: a WM_NEXTPHASE already queued must start nothing.
+  Quitting = 1;
+  ::PostQuitMessage(exitCode);
+}
+bool TDisplayHost::SendMsg(std::uint16_t type, std::uint16_t length, const void* data) {
+  return CurrentComms().SendMsg(type, length, data);
+}
+bool TDisplayHost::SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) {
+  return CurrentComms().SendMsgAndWait(type, length, data);
+}
+bool TDisplayHost::OpenSaveGameFile() { return ::OpenSaveGameFile(MainWn); }
 
 TDisplayHost& DisplayHost() {
   static TDisplayHost host;

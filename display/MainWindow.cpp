@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "comms/MessageLayer.h"
+#include "comms/MsgEvents.h"
 #include "comms/MoveFiles.h"
 #include "comms/Session.h"
 #include "display/AppMessages.h"
@@ -55,6 +56,7 @@ TMossGroveWindow::TMossGroveWindow() : TWindow(nullptr) {
 TMossGroveWindow::~TMossGroveWindow() {
   CloseReceiveMoveFile();
   CloseSendMoveFile(false);
+  if (HWindow) SetMsgMainWindow(0);
   // Windows first, then the data they draw from: the phase window, the children, the game data.
   if (PhaseWin) {
     if (PhaseWin->HWindow) PhaseWin->Destroy();
@@ -107,6 +109,7 @@ void TMossGroveWindow::SetupWindow() {
   TWindow::SetupWindow();
   ScreenClass = ScreenClassOf(GetSystemMetrics(SM_CXSCREEN));
   SetBkgndColor(0x808080);
+  SetMsgMainWindow(HWindow);
   PostMessage(WM_STARTGAME);
 }
 
@@ -133,6 +136,9 @@ bool TMossGroveWindow::Find(TEventInfo& ev) {
       platform::OnMessage(WM_CHATTEXT, &Self::EvChatText),
       platform::OnMessage(WM_PLAYERNOTICE, &Self::EvPlayerNotice),
       platform::OnMessage(WM_NAKRECEIVED, &Self::EvNakReceived),
+      platform::OnMessage(WM_ACKRECEIVED, &Self::EvAckReceived),
+      platform::OnMessage(WM_COMMSREPORT, &Self::EvCommsReport),
+      platform::OnMessage(WM_COMMSFAILURE, &Self::EvCommsFailure),
       platform::OnCommand(CM_ABOUT, &Self::CmAbout),
       platform::OnCommand(CM_SENDMSG, &Self::CmSendMsg),
       platform::OnCommand(CM_EXIT, &Self::CmExit),
@@ -172,6 +178,7 @@ void TMossGroveWindow::EvTimer(UINT timerId) {
     if (!ReadNextMoveRecord()) {
       // Close the file before the box: the box's loop must not let another tick read it.
       CloseReceiveMoveFile();
+      Quitting = 1;
       MessageBox("Error reading move file", "PBEM Mode", MB_OK);
       PostQuitMessage(11);
     }
@@ -235,6 +242,21 @@ LRESULT TMossGroveWindow::EvPlayerNotice(WPARAM, LPARAM lParam) {
 
 LRESULT TMossGroveWindow::EvNakReceived(WPARAM, LPARAM) {
   if (!Quitting) WaitForAck();
+  return 1;
+}
+
+LRESULT TMossGroveWindow::EvAckReceived(WPARAM, LPARAM) {
+  WakeAckWait();
+  return 1;
+}
+
+LRESULT TMossGroveWindow::EvCommsReport(WPARAM, LPARAM lParam) {
+  OnCommsReport(lParam);
+  return 1;
+}
+
+LRESULT TMossGroveWindow::EvCommsFailure(WPARAM, LPARAM lParam) {
+  OnCommsFailure(lParam);
   return 1;
 }
 
@@ -326,7 +348,7 @@ void TMossGroveWindow::CmPlayerGuide() {
 }
 
 void TMossGroveWindow::CmPauseReplay() {
-  const auto saved = SuspendFlag;
+  const std::uint8_t saved = SuspendFlag;
   SuspendFlag = 1;
   MessageBox("Click OK to resume", "PBEM Paused", MB_OK);
   SuspendFlag = saved;

@@ -34,6 +34,10 @@ void ReadNewGamePreferences() {
   AutoFireSelect = ReadSwitch("AutoFireSelect", 0);
   VerifyUnsupportedAttacks = ReadSwitch("VerifyUnsupportedAttacks", 1);
   AutoSaveGame = ReadSwitch("AutoSaveGame", 1);
+  ReadReplaySpeed();
+}
+
+void ReadReplaySpeed() {
   const int speed = static_cast<int>(GetPrivateProfileInt(PrefsSection, "ReplaySpeed", DefaultReplaySpeed, IniPath.c_str()));
   ReplaySpeed = speed >= MinReplaySpeed && speed <= MaxReplaySpeed ? static_cast<std::int16_t>(speed)
                                                                     : DefaultReplaySpeed;

@@ -27,6 +27,8 @@ inline auto& NameFromCommandLine = gPreferences.NameFromCommandLine;
 void ReadPlayerName();
 // The "Preferences" keys a new game starts with: the four switches and ReplaySpeed.
 void ReadNewGamePreferences();
+// "ReplaySpeed", for every game: a saved game holds none.
+void ReadReplaySpeed();
 // "MoveFileFormat" for a PBEM game: 0 in the file is binary move files (1), anything else hex text ('1').
 void ReadMoveFileFormat();
 // Writes every key back; "MoveFileFormat" only when the file does not exist yet. False when a write failed.

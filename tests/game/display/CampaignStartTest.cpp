@@ -29,8 +29,10 @@ class CampaignStart : public mgtest::AppFixture {
     AppFixture::SetUp();
     for (const char* f : {"Mossgrov.bmp", "mossgrov.ter", "mgunit.dat", "ScenData/Sum41.DAT"})
       if (!std::filesystem::exists(mgtest::DataDir() / f)) GTEST_SKIP() << "no " << f << " yet";
-    // The program's own start: picture, layout, hexes, units, images, windows, scenario.
+    // The program's own start: "Startup Options" as it first comes (a new Solitaire campaign, Soviet),
+    // then picture, layout, hexes, units, images, windows, scenario.
     StartApp(true);
+    ASSERT_TRUE(ChooseStartupOptions({}));
     Drive().RunUntilIdle(1000);
     ok = Drive().Get([] { return MapWn != nullptr && Campaign == 1 && LocalSide == SideSoviet; });
     ASSERT_TRUE(mgtest::Boxes.Texts.empty()) << mgtest::Boxes.Texts.front();

@@ -95,7 +95,7 @@ TEST_F(MainWindow, TakeBackIsGrayedWithoutAPhaseThatCanUndo) {
   };
   static TUndoPhase* phase = nullptr;
   Drive().Call([] {
-    phase = new TUndoPhase(MainWn);
+    phase = new TUndoPhase(MainWn, false);
     phase->Attr.Style = WS_CHILD;
     phase->Create();
     PhaseWin = phase;

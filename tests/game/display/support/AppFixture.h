@@ -10,6 +10,7 @@
 #include "display/MossGroveApp.h"
 #include "model/ModelState.h"
 #include "phases/StartUp.h"
+#include "platform/drive/DialogDriver.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/ResourceScript.h"
 #include "tests/support/PlatformFixture.h"
@@ -51,8 +52,8 @@ class AppFixture : public PlatformFixture {
     SetGameHost(nullptr);
     PlatformFixture::TearDown();
   }
-  // openCampaign: let the start-up open the campaign as the program does; otherwise the test builds
-  // the windows it needs itself.
+  // openCampaign: run the program's start-up ("Startup Options" first); otherwise the test builds the
+  // windows it needs itself.
   void StartApp(bool openCampaign = false) {
     started_ = true;
     OpenCampaignAtStart = openCampaign;
@@ -61,6 +62,16 @@ class AppFixture : public PlatformFixture {
       TMossGroveApp app;
       return app.Run();
     });
+  }
+  // "Startup Options": checks the buttons given (ids 101..116), the player's name when given, then
+  // presses the button ("Ok" or "Cancel"). False when the dialog is not open.
+  bool ChooseStartupOptions(std::initializer_list<int> checks, const char* name = nullptr, const char* press = "Ok") {
+    const HWND box = platform::FindBox(Drive(), "Startup Options");
+    if (!box) return false;
+    for (int id : checks)
+      if (!platform::CheckButton(Drive(), Drive().FindChild(box, id))) return false;
+    if (name && !platform::SetEditText(Drive(), Drive().FindChild(box, 118), name)) return false;
+    return platform::PressButton(Drive(), box, press);
   }
   void Command(UINT id) {
     Drive().Call([id] { MainWn->PostMessage(WM_COMMAND, id, 0); });

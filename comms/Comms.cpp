@@ -1,0 +1,81 @@
+#include "comms/Comms.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "comms/MessageLayer.h"
+#include "comms/MoveFiles.h"
+#include "comms/MsgEvents.h"
+#include "model/GameHost.h"
+#include "model/ModelState.h"
+#include "platform/sys/GlobalMemory.h"
+
+namespace {
+
+// The game's table: the message layer, the move files, and (until the session is there) no session:
+// Interactive play finds no other player, so its sends fail and its waits end.
+class BuiltIn final : public Comms {
+ public:
+  // PBEM plays through the move files; live play waits for the session.
+  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire || playMode == ModePBEM; }
+  bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
+    return msglayer::SendMsg(type, length, data);
+  }
+  bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) override {
+    return msglayer::SendMsgAndWait(type, length, data);
+  }
+  bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) override {
+    return msglayer::GetMsg(type, length, data, capacity);
+  }
+  void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) override {
+    RejectGameMsg(tag, type, length);
+  }
+  void SetMsgHandlerWindow(HWND window) override { msglayer::SetMsgHandlerWindow(window); }
+  void WaitForAck() override { msglayer::WaitForAck(); }
+  bool WaitForPlayerToJoin(TWindow* parent) override { return msglayer::WaitForPlayerToJoin(parent); }
+
+  bool OpenReceiveMoveFile(const char* path) override { return msglayer::OpenReceiveMoveFile(path); }
+  bool CreateSendMoveFile() override { return msglayer::CreateSendMoveFile(); }
+  bool CloseSendMoveFile(bool complete) override { return msglayer::CloseSendMoveFile(complete); }
+  void CloseReceiveMoveFile() override { msglayer::CloseReceiveMoveFile(); }
+  bool CanReplayNext() override { return msglayer::CanReplayNext(); }
+  bool ReadNextMoveRecord() override { return msglayer::ReadNextMoveRecord(); }
+  void SetReplayInterval(int milliseconds) override { msglayer::SetReplayInterval(milliseconds); }
+  bool ReplayStopped() override { return msglayer::ReplayStopped(); }
+  void StopReplay(int code) override { msglayer::StopReplay(code); }
+  void ResumeReplay() override { msglayer::ResumeReplay(); }
+
+  bool StartDirectPlay() override { return false; }
+  void StopDirectPlay() override {}
+  void ShowDPlayDebugWindow(TWindow*) override {}
+  void ShowChatDialog(TWindow*) override {}
+  void AddChatText(void* block) override {
+    // Until the chat window is there its lines go to the debug text.
+    if (block) DebugPrint(TakeTextBlock(static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(block))).c_str());
+  }
+};
+
+Comms* gComms = nullptr;
+
+}  // namespace
+
+Comms& BuiltInComms() {
+  static BuiltIn comms;
+  return comms;
+}
+
+Comms* SetComms(Comms* comms) {
+  Comms* old = gComms ? gComms : &BuiltInComms();
+  gComms = comms;
+  return old;
+}
+
+Comms& CurrentComms() { return gComms ? *gComms : BuiltInComms(); }
+
+void ReportEmptySlot() { FatalError("GameComX", 100, gMessageLayer.MsgSlotType); }
+
+void ShowBadMsgLine(const char* tag, std::uint16_t type) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s : Bad Msg = %d", tag ? tag : "", type);
+  ShowErrWn(text);
+}
