@@ -12,6 +12,7 @@
 #include "model/ModelState.h"
 #include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowSystem.h"
 
@@ -90,6 +91,10 @@ void TPhaseWindow::EvKeyDown(UINT key, UINT, UINT) {
     ShowDPlayDebugWindow(MainWn);
   else
     MapWn->HandleKey(key);
+}
+
+int PhaseBox(const char* text, const char* caption, UINT type) {
+  return MainWn ? MainWn->MessageBox(text, caption, type) : ::MessageBox(0, text, caption, type);
 }
 
 void SendPhaseMsg(std::uint16_t type) {

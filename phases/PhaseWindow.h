@@ -52,6 +52,9 @@ inline auto& PhaseWinExists = gPhase.PhaseWinExists;
 inline auto& PhaseBtnWidth = gPhase.PhaseBtnWidth;
 inline auto& PhaseBtnX = gPhase.PhaseBtnX;
 
+// A box owned by the main window (or by the screen when there is none); returns the button pressed.
+int PhaseBox(const char* text, const char* caption, UINT type);
+
 // A phase-end message: the type with two zero bytes. Sends nothing in Solitaire.
 void SendPhaseMsg(std::uint16_t type);
 // Takes a message without data (a phase-end message) out of the slot; nothing in Solitaire.

@@ -31,7 +31,7 @@ void SetDialogName(TOpenSaveDialog::TData& data, const std::string& name) {
 }
 
 int Box(TWindow* parent, const char* text, const char* caption, UINT type) {
-  return ::MessageBox(parent ? parent->HWindow : 0, text, caption, type);
+  return parent ? parent->MessageBox(text, caption, type) : PhaseBox(text, caption, type);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ LRESULT TSaveGameWn::EvSaveGame(WPARAM, LPARAM) {
     // A write that fails is asked about: the file chosen stays, the last good save is kept.
     while (OpenSaveGameFile(owner)) {
       if (WriteSaveGame()) break;
-      if (::MessageBox(owner ? owner->HWindow : 0, "Error saving file", "File Error",
+      if (PhaseBox("Error saving file", "File Error",
                        MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
         if (PlayMode == ModePBEM) MoveSaveFailed = 1;
         break;

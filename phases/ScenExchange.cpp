@@ -14,7 +14,7 @@
 namespace {
 
 void Box(const char* text, const char* caption) {
-  ::MessageBox(MainWn ? MainWn->HWindow : 0, text, caption, MB_OK);
+  PhaseBox(text, caption, MB_OK);
 }
 
 constexpr const char* Incompatible = "Your opponent has an incompatible\nversion of the program.";

@@ -57,11 +57,10 @@ void EndProgram(int exitCode) {
   RequestQuit(exitCode);
 }
 
-HWND Owner() { return MainWn ? MainWn->HWindow : 0; }
 
 void EndProgramWithBox(const char* text, int exitCode) {
   Quitting = 1;
-  ::MessageBox(Owner(), text, "End of Move", MB_OK | MB_ICONEXCLAMATION);
+  PhaseBox(text, "End of Move", MB_OK | MB_ICONEXCLAMATION);
   RequestQuit(exitCode);
 }
 
@@ -469,7 +468,7 @@ StepOutcome SendMoveFile(TWindow* parent) {
   }
   std::snprintf(text, sizeof text, "You have completed your move.\n\nPlease send move file \"%s\"\nto %s.",
                 SendMoveFileName, OpponentName[0] ? OpponentName : "your opponent");
-  ::MessageBox(Owner(), text, "End of Move", MB_OK);
+  PhaseBox(text, "End of Move", MB_OK);
   if (parent) parent->Invalidate(true);
   EndProgram(0);
   return Stopped;
@@ -478,7 +477,7 @@ StepOutcome SendMoveFile(TWindow* parent) {
 StepOutcome GameOver(TWindow*) {
   if (PlayMode == ModePBEM) {
     GameStep = GameStepProduction;
-    if (::MessageBox(Owner(), "Continue to next scenario?", "Game Over", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (PhaseBox("Continue to next scenario?", "Game Over", MB_YESNO | MB_ICONQUESTION) == IDYES)
       return Post;
     if (PBEMPerforming) {
       EndProgram(0);

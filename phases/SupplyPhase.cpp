@@ -142,7 +142,7 @@ bool TSupplyPhase::CanClose() {
                   "The two copies differ after the supply check:\n"
                   "eliminated here %d, there %d;\nlost a step here %d, there %d.\n\nQuit the game?",
                   OwnElim, RemoteElim, OwnAttrited, RemoteAttrited);
-    if (::MessageBox(MainWn ? MainWn->HWindow : 0, text, "Supply mismatch", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+    if (PhaseBox(text, "Supply mismatch", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
       QuitGame();
       return true;
     }

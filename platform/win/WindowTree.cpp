@@ -181,8 +181,8 @@ HWND CreateWindowRecord(const CreateParams& p) {
   rec.rect = RECT{x, y, x + w, y + h};
   if (child)
     rec.parent = p.parent;
-  else
-    rec.owner = p.parent;
+  else  // as in Win32, a window owned by a child is owned by the child's top-level window
+    rec.owner = p.parent && FindWindow(p.parent) ? TopLevelOf(p.parent) : p.parent;
   HWND hwnd = rec.handle;
   st.windows.emplace(hwnd, std::move(rec));
   WindowRecord& r = st.windows[hwnd];

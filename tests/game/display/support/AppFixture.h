@@ -65,7 +65,7 @@ class AppFixture : public PlatformFixture {
   }
   // "Startup Options": checks the buttons given (ids 101..116), the player's name when given, then
   // presses the button ("Ok" or "Cancel"). False when the dialog is not open.
-  bool ChooseStartupOptions(std::initializer_list<int> checks, const char* name = nullptr, const char* press = "Ok") {
+  bool ChooseStartupOptions(const std::vector<int>& checks, const char* name = nullptr, const char* press = "Ok") {
     const HWND box = platform::FindBox(Drive(), "Startup Options");
     if (!box) return false;
     for (int id : checks)
