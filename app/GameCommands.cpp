@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "comms/ChatDialog.h"
+#include "comms/DPlaySession.h"
+#include "comms/MessageLayer.h"
 #include "comms/MoveFiles.h"
+#include "display/MainFrame.h"
+#include "display/MainWindow.h"
 #include "model/ModelState.h"
 #include "model/StateDigest.h"
 #include "platform/drive/Driver.h"
+#include "platform/win/WindowSystem.h"
 #include "platform/drive/LineDriver.h"
 
 namespace {
@@ -31,6 +37,30 @@ bool Number(const std::string& s, long lo, long hi, long* out) {
 }  // namespace
 
 void AddGameLineCommands() {
+  // Each copy runs on its own virtual clock while frames cross in real time: while a message of this
+  // copy waits for its answer, its clock stands still (for a real-time moment), so no resend or
+  // time-out fires on a frame still in transit.
+  platform::Driver::SetClockGate([] {
+    return gMessageLayer.WaitingForAck.load() && !gMessageLayer.NakReceived.load() &&
+           DPlayContext.RemotePlayer.load() != 0;
+  });
+  platform::AddLineCommand("session", [](platform::Driver& d, const std::string&) -> std::string {
+    const auto c = LinkCounts();
+    const int port = d.Get([] { return static_cast<int>(HostedPort()); });
+    return "ok " + std::to_string(port) + " " + (DPlayContext.RemotePlayer.load() ? "1" : "0") + " " +
+           std::to_string(c.Sent) + " " + std::to_string(c.Received);
+  });
+  platform::AddLineCommand("chat", [](platform::Driver& d, const std::string& args) -> std::string {
+    return d.Get([&] {
+      if (!ChatDialog || !ChatDialog->HWindow) return std::string("none");
+      std::string t = ChatDialog->HistoryText();
+      for (char& ch : t)
+        if (ch == '\r' || ch == '\n') ch = '|';
+        else if (ch == '\t') ch = ' ';
+      (void)args;
+      return "ok " + t;
+    });
+  });
   platform::AddLineCommand("state", [](platform::Driver& d, const std::string& args) -> std::string {
     const auto w = Words(args);
     if (w.empty()) return "ok " + d.Get([] { return FormatStateDigest(); });
@@ -50,6 +80,10 @@ void AddGameLineCommands() {
     if (w.size() != 2 || !Number(w[0], 1, 24L * 3600 * 1000, &ms) || !Number(w[1], 0, 32, &step))
       return "error usage: waitstep <ms> <step>";
     return platform::WaitInRealTime(d, [step] { return GameStep == step; }, ms) ? "ok" : "error timeout";
+  });
+  platform::AddLineCommand("frame", [](platform::Driver& d, const std::string&) -> std::string {
+    const HWND h = d.Get([] { return FrameWn ? FrameWn->HWindow : HWND{0}; });
+    return h ? "ok " + std::to_string(h) : "none";
   });
   platform::AddLineCommand("movefile", [](platform::Driver& d, const std::string&) -> std::string {
     const std::string name = d.Get([] { return std::string(SendMoveFileName); });

@@ -7,4 +7,11 @@
 //   waitstep <ms> <step>    ok | error timeout                    until the sequencer reaches the step
 //   movefile                ok <name> | none                      the outgoing move file of this run
 
+//   frame                   ok <hwnd> | none                      the main frame, whose menu "menu" takes
+//   session                 ok <port> <peer 0|1> <sent> <received>   the live session (port when hosting)
+//   chat                    ok <history> | none        the chat window's text, line ends as '|'
+//
+// Under the driver a copy's virtual clock stands still while its message waits for the other copy's
+// answer (a real-time moment at most), so frames in transit never time out.
+
 void AddGameLineCommands();

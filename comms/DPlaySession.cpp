@@ -126,7 +126,7 @@ std::string ConnectFromCommandLine(Session& s, std::uint32_t* code) {
 }  // namespace
 
 std::uint16_t SessionPort() {
-  if (SessionLaunch.Port > 0 && SessionLaunch.Port <= 65535) return static_cast<std::uint16_t>(SessionLaunch.Port);
+  if (SessionLaunch.Port >= 0 && SessionLaunch.Port <= 65535) return static_cast<std::uint16_t>(SessionLaunch.Port);
   const UINT v = IniPath.empty() ? 0
                                  : GetPrivateProfileInt("Network", "Port", platform::net::kDefaultPort, IniPath.c_str());
   return v >= 1 && v <= 65535 ? static_cast<std::uint16_t>(v) : platform::net::kDefaultPort;
@@ -261,4 +261,9 @@ TLinkCounts LinkCounts() {
 bool SendSessionFrame(const void* data, std::size_t size) {
   TLiveSession* live = gLive;
   return live && live->Link.SendFrame(static_cast<const std::uint8_t*>(data), size);
+}
+
+std::uint16_t HostedPort() {
+  TLiveSession* live = gLive;
+  return live && DPlayContext.IsHost ? live->Net->Port() : 0;
 }

@@ -32,7 +32,7 @@ inline TDPlayContext DPlayContext;
 struct TSessionLaunch {
   enum Kind { None, Host, Join } How = None;
   std::string Addr;
-  int Port = 0;  // "--port": over the INI file's "Port"; 0 = the setting
+  int Port = -1;  // "--port": over the INI file's "Port"; -1 = the setting, 0 = any free port (hosting)
 };
 inline TSessionLaunch SessionLaunch;
 
@@ -71,6 +71,9 @@ struct TLinkCounts {
   std::uint64_t Received = 0;
 };
 TLinkCounts LinkCounts();
+
+// The port a hosting copy listens on (0 without a session).
+std::uint16_t HostedPort();
 
 // Tests shorten the heartbeat and the silence.
 void SetDPlaySessionTimes(const platform::net::SessionTimes& times);
