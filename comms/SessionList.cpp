@@ -28,6 +28,7 @@ bool ParseHostAddress(const std::string& text, std::uint16_t defaultPort, std::s
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   const std::string t = text.substr(b, e - b);
   std::string h = t, p;
+  bool portGiven = false;
   if (!t.empty() && t[0] == '[') {
     const std::size_t close = t.find(']');
     if (close == std::string::npos) {
@@ -41,6 +42,7 @@ bool ParseHostAddress(const std::string& text, std::uint16_t defaultPort, std::s
         return false;
       }
       p = t.substr(close + 2);
+      portGiven = true;
     }
   } else if (const std::size_t colon = t.find(':'); colon != std::string::npos) {
     if (t.find(':', colon + 1) != std::string::npos) {
@@ -49,13 +51,14 @@ bool ParseHostAddress(const std::string& text, std::uint16_t defaultPort, std::s
     }
     h = t.substr(0, colon);
     p = t.substr(colon + 1);
+    portGiven = true;
   }
   if (h.empty()) {
     *error = "no host address";
     return false;
   }
   std::uint16_t value = defaultPort;
-  if (!p.empty() || t.find(':') != std::string::npos) {
+  if (portGiven) {
     if (p.empty() || p.size() > 5 || !std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }) ||
         std::stol(p) < 1 || std::stol(p) > 65535) {
       *error = "the port \"" + p + "\" is not a number from 1 to 65535";
