@@ -21,8 +21,10 @@
 #include "comms/ConnectDlg.h"
 #include "comms/MessageLayer.h"
 #include "comms/MsgEvents.h"
+#include "display/AppMessages.h"
 #include "platform/net/Frame.h"
 #include "platform/net/NetSession.h"
+#include "platform/sys/GlobalMemory.h"
 #include "platform/win/Edit.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/Messages.h"
@@ -419,6 +421,31 @@ TEST(SessionList, HostAddresses) {
     }
     EXPECT_EQ(host, c.host) << c.text;
     EXPECT_EQ(port, c.port) << c.text;
+  }
+}
+
+// Texts the main window does not show are freed all the same.
+TEST_F(DPlaySessionTest, TextsTheMainWindowDropsAreFreed) {
+  struct Case {
+    const char* what;
+    UINT msg;
+    bool quitting, waitingForJoin;
+  } cases[] = {
+      {"a notice while waiting for the join", WM_PLAYERNOTICE, false, true},
+      {"a notice while quitting", WM_PLAYERNOTICE, true, false},
+      {"chat while quitting", WM_CHATTEXT, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = Drive().Get([] { return platform::LiveGlobalBlocks(); });
+    Drive().Call([&c] {
+      Quitting = c.quitting;
+      WaitingForJoin = c.waitingForJoin;
+      MainWn->SendMessage(c.msg, 0, TextBlock("\"Ivan\" has joined\r\n"));
+      Quitting = 0;
+      WaitingForJoin = 0;
+    });
+    EXPECT_EQ(Drive().Get([] { return platform::LiveGlobalBlocks(); }), before) << c.what;
+    EXPECT_EQ(Drive().Get([] { return ChatDialog; }), nullptr) << c.what << ": nothing shown";
   }
 }
 
