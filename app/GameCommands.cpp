@@ -45,10 +45,8 @@ void AddGameLineCommands() {
            DPlayContext.RemotePlayer.load() != 0;
   });
   platform::AddLineCommand("session", [](platform::Driver& d, const std::string&) -> std::string {
-    const auto c = LinkCounts();
     const int port = d.Get([] { return static_cast<int>(HostedPort()); });
-    return "ok " + std::to_string(port) + " " + (DPlayContext.RemotePlayer.load() ? "1" : "0") + " " +
-           std::to_string(c.Sent) + " " + std::to_string(c.Received);
+    return "ok " + std::to_string(port) + " " + (DPlayContext.RemotePlayer.load() ? "1" : "0");
   });
   platform::AddLineCommand("chat", [](platform::Driver& d, const std::string& args) -> std::string {
     return d.Get([&] {
@@ -80,6 +78,13 @@ void AddGameLineCommands() {
     if (w.size() != 2 || !Number(w[0], 1, 24L * 3600 * 1000, &ms) || !Number(w[1], 0, 32, &step))
       return "error usage: waitstep <ms> <step>";
     return platform::WaitInRealTime(d, [step] { return GameStep == step; }, ms) ? "ok" : "error timeout";
+  });
+  platform::AddLineCommand("frames", [](platform::Driver& d, const std::string&) -> std::string {
+    return d.Get([] {
+      TMsgLink* link = gMessageLayer.Link;
+      return "ok " + std::to_string(link ? link->FramesSent() : 0) + " " +
+             std::to_string(link ? link->FramesReceived() : 0);
+    });
   });
   platform::AddLineCommand("frame", [](platform::Driver& d, const std::string&) -> std::string {
     const HWND h = d.Get([] { return FrameWn ? FrameWn->HWindow : HWND{0}; });

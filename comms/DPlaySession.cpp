@@ -41,6 +41,8 @@ class TSessionLink final : public TMsgLink {
   }
   bool RemotePlayerPresent() override { return DPlayContext.RemotePlayer.load(std::memory_order_acquire) != 0; }
   const char* RemoteName() override { return RemotePlayerPresent() || NameSet ? Name : ""; }
+  std::uint64_t FramesSent() override { return Sent.load(); }
+  std::uint64_t FramesReceived() override { return Received.load(); }
 
   // Written before RemotePlayer is released, never again for the session's life (one peer per game).
   char Name[NameLen] = {};
@@ -247,15 +249,6 @@ bool FormatChatLine(DPID player, const char* text, void** block) {
   if (!b) return false;
   *block = reinterpret_cast<void*>(b);
   return true;
-}
-
-TLinkCounts LinkCounts() {
-  TLinkCounts c;
-  if (TLiveSession* live = gLive) {
-    c.Sent = live->Link.Sent.load();
-    c.Received = live->Link.Received.load();
-  }
-  return c;
 }
 
 bool SendSessionFrame(const void* data, std::size_t size) {

@@ -65,13 +65,6 @@ std::string PlayerNameOf(DPID player);
 // The receive thread's body: pumps the session until the wake event.
 void DPlayReceiveThread(TDPlayContext* context);
 
-// Frames sent and received by this copy's link (the two-copy harness gates the virtual clock on them).
-struct TLinkCounts {
-  std::uint64_t Sent = 0;
-  std::uint64_t Received = 0;
-};
-TLinkCounts LinkCounts();
-
 // The port a hosting copy listens on (0 without a session).
 std::uint16_t HostedPort();
 

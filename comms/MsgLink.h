@@ -13,4 +13,8 @@ class TMsgLink {
   virtual bool RemotePlayerPresent() = 0;
   // The other player's short name, for chat lines.
   virtual const char* RemoteName() { return ""; }
+  // Frames sent and received so far: the two-copy harness lets the clocks move only when every frame
+  // one copy sent has reached the other.
+  virtual std::uint64_t FramesSent() { return 0; }
+  virtual std::uint64_t FramesReceived() { return 0; }
 };

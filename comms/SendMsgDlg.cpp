@@ -20,6 +20,15 @@ int MainBox(const char* text, const char* caption, UINT type) {
   return MainWindowBox(text, caption, type);
 }
 
+// The message in flight has no one to answer it.
+bool OpponentHasLeft() {
+  gMessageLayer.WaitingForAck = 0;
+  if (!Quitting &&
+      MainBox("Your opponent has left the game.\nQuit the game?", "Remote Game", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    QuitGame();
+  return false;
+}
+
 }  // namespace
 
 TSendMsgDlg::TSendMsgDlg(TWindow* parent) : TDialog(parent, "DELAYDLG") {
@@ -75,7 +84,7 @@ void WakeAckWait() {
 bool InWaitForAckProc() {
   TMsgEndpoint& ep = gMessageLayer;
   if (!ep.WaitingForAck.load(std::memory_order_acquire)) return true;
-  if (!ep.RemotePresent()) return false;
+  if (!ep.RemotePresent()) return OpponentHasLeft();
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   for (;;) {
     int result = TSendMsgDlg::Failed;
@@ -88,12 +97,7 @@ bool InWaitForAckProc() {
     WakeAckWait();
     if (result == TSendMsgDlg::Acked) return true;
     if (Quitting) return false;
-    if (result == TSendMsgDlg::OpponentLeft) {
-      if (MainBox("Your opponent has left the game.\nQuit the game?", "Remote Game", MB_YESNO | MB_ICONQUESTION) ==
-          IDYES)
-        QuitGame();
-      return false;
-    }
+    if (result == TSendMsgDlg::OpponentLeft) return OpponentHasLeft();
     ShowDPlayDebugWindow(MainWn);
     DebugPrint(">>> Problem sending msg:\r\n");
     DebugHexDump(ep.SendMsgBuf, ep.SendMsgLen);

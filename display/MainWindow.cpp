@@ -57,7 +57,7 @@ TMossGroveWindow::TMossGroveWindow() : TWindow(nullptr) {
 TMossGroveWindow::~TMossGroveWindow() {
   CloseReceiveMoveFile();
   CloseSendMoveFile(false);
-  if (HWindow) SetMsgMainWindow(0);
+  SetMsgMainWindow(0);
   // Windows first, then the data they draw from: the phase window, the children, the game data.
   if (PhaseWin) {
     if (PhaseWin->HWindow) PhaseWin->Destroy();

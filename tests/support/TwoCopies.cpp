@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -122,6 +123,35 @@ std::pair<std::string, std::string> AskBoth(Copy& a, const std::string& lineA, C
   std::string answerB = b.Ask(lineB, realMs);
   t.join();
   return {answerA, answerB};
+}
+
+namespace {
+
+bool Counts(const std::string& answer, unsigned long long* sent, unsigned long long* received) {
+  return std::sscanf(answer.c_str(), "ok %llu %llu", sent, received) == 2;
+}
+
+}  // namespace
+
+bool AdvanceTogether(Copy& a, Copy& b, int ms, int stepMs, int realMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+  for (int done = 0; done < ms;) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    const auto [ia, ib] = AskBoth(a, "idle", b, "idle", realMs);
+    const auto [fa, fb] = AskBoth(a, "frames", b, "frames", realMs);
+    unsigned long long sa = 0, ra = 0, sb = 0, rb = 0;
+    if (!Counts(fa, &sa, &ra) || !Counts(fb, &sb, &rb)) return false;
+    if (ia != "ok" || ib != "ok" || sa != rb || sb != ra) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // frames on their way in real time
+      continue;
+    }
+    const int step = ms - done < stepMs ? ms - done : stepMs;
+    const std::string advance = "advance " + std::to_string(step);
+    const auto [aa, ab] = AskBoth(a, advance, b, advance, realMs);
+    if (aa.rfind("ok", 0) != 0 || ab.rfind("ok", 0) != 0) return false;
+    done += step;
+  }
+  return true;
 }
 
 bool Mail(const Copy& from, const Copy& to, const std::string& fileName) {

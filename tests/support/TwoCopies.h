@@ -48,6 +48,10 @@ class Copy {
 // The same command to both copies at once, a thread each; the answers in the copies' order.
 std::pair<std::string, std::string> AskBoth(Copy& a, const std::string& lineA, Copy& b, const std::string& lineB,
                                             int realMs = 20000);
+// Moves both copies' virtual clocks by ms, a step at a time, each step only while both are idle and
+// every frame one copy sent has reached the other, so no resend or time-out fires on a frame still in
+// transit. False when they did not settle within realMs.
+bool AdvanceTogether(Copy& a, Copy& b, int ms, int stepMs = 100, int realMs = 20000);
 // Copies a move file from one copy's folder into the other's; false when there is none.
 bool Mail(const Copy& from, const Copy& to, const std::string& fileName);
 // The first line where two dumps of a section differ, "" when they agree: "<a line> <> <b line>".

@@ -11,6 +11,9 @@
 #include "model/GameHost.h"
 #include "model/ModelState.h"
 #include "platform/drive/DialogDriver.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowSystem.h"
+#include "display/AppMessages.h"
 #include "tests/game/comms/support/FakeLink.h"
 #include "tests/game/display/support/AppFixture.h"
 
@@ -263,6 +266,48 @@ TEST_F(LiveWait, JoinWaitEndsWhenTheOpponentIsThereOrOnCancel) {
   ASSERT_TRUE(platform::PressButton(Drive(), platform::FindBox(Drive(), "Remote Game"), "Cancel"));
   EXPECT_TRUE(Done);
   EXPECT_FALSE(Result);
+}
+
+// A phase window as the slot sees it: it takes each message it is told of.
+class TTaker : public TWindow {
+ public:
+  explicit TTaker(TWindow* parent) : TWindow(parent) { Attr.Style = WS_CHILD; }
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg != WM_GAMEMSG) return TWindow::WindowProc(msg, wParam, lParam);
+    std::uint8_t buf[8];
+    std::uint16_t len = 0;
+    if (GetMsg(nullptr, &len, buf, sizeof buf)) Got.emplace_back(buf, buf + len);
+    return 0;
+  }
+  std::vector<std::string> Got;
+};
+
+TEST_F(LiveWait, MessageWhoseWindowWentIsGivenToTheNextOne) {
+  static TTaker* second = nullptr;
+  Drive().Call([] {
+    auto* first = new TTaker(MainWn);
+    first->Create();
+    SetMsgHandlerWindow(first->HWindow);
+    const std::string f = MakeGameMsgFrame(12, 0, "abcd");
+    ReceiveFrame(gMessageLayer, reinterpret_cast<const std::uint8_t*>(f.data()), f.size());
+    // The phase ends before its WM_GAMEMSG is dispatched: the post goes with the window.
+    SetMsgHandlerWindow(0);
+    first->Destroy();
+    platform::DeleteWindowObject(first);
+  });
+  EXPECT_TRUE(Drive().Get([] { return MsgInSlot(); })) << "acknowledged and waiting";
+  Drive().Call([] {
+    second = new TTaker(MainWn);
+    second->Create();
+    SetMsgHandlerWindow(second->HWindow);
+  });
+  EXPECT_EQ(Drive().Get([] { return second->Got; }), (std::vector<std::string>{"abcd"}));
+  EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); }));
+  Drive().Call([] {
+    SetMsgHandlerWindow(0);
+    second->Destroy();
+    platform::DeleteWindowObject(second);
+  });
 }
 
 TEST(ComReports, StatsAndHexDumpAsTheDebugWindowShowsThem) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,29 @@ TEST_F(MoveFiles, FailedWriteSticksAndKeepsTheLastGoodFile) {
   EXPECT_FALSE(mgtest::Exists("KQZ07104.mov.tmp"));
   // The next move starts clean.
   EXPECT_TRUE(Drive().Get([] { return CreateSendMoveFile() && SendMsg(20, 4, "abcd"); }));
+}
+
+TEST_F(MoveFiles, FileThatCannotBeMadeOrFinishedSaysSo) {
+  std::filesystem::create_directories(mgtest::WorkDir() / "KQZ07104.mov.tmp");  // in the way of the new file
+  EXPECT_FALSE(Drive().Get([] { return CreateSendMoveFile(); }));
+  EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"Create File: Could not create move file"}));
+  std::filesystem::remove(mgtest::WorkDir() / "KQZ07104.mov.tmp");
+
+  mgtest::WriteFile("KQZ07104.mov", "the last good move");
+  std::signal(SIGXFSZ, SIG_IGN);
+  Drive().Call([] {
+    MoveFileFormat = MoveFileBinary;
+    ASSERT_TRUE(CreateSendMoveFile());
+    ASSERT_TRUE(SendMsg(20, 4, "abcd"));  // 10 + 6 bytes
+    rlimit limit{20, RLIM_INFINITY};      // the end mark and trailer need 11 more
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_FALSE(CloseSendMoveFile(true));
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(Boxes.Texts.back(), "File Close: Error closing move file");
+  EXPECT_EQ(mgtest::ReadFile("KQZ07104.mov"), "the last good move");
+  EXPECT_FALSE(mgtest::Exists("KQZ07104.mov.tmp"));
 }
 
 TEST_F(MoveFiles, RecordOverItsLengthFieldIsRefusedNotCut) {
