@@ -48,6 +48,12 @@ void AddGameLineCommands() {
     const int port = d.Get([] { return static_cast<int>(HostedPort()); });
     return "ok " + std::to_string(port) + " " + (DPlayContext.RemotePlayer.load() ? "1" : "0");
   });
+  platform::AddLineCommand("comstats", [](platform::Driver& d, const std::string&) -> std::string {
+    std::string t = d.Get([] { return FormatComStats(gMessageLayer); });
+    for (char& ch : t)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    return "ok " + t;
+  });
   platform::AddLineCommand("chat", [](platform::Driver& d, const std::string& args) -> std::string {
     return d.Get([&] {
       if (!ChatDialog || !ChatDialog->HWindow) return std::string("none");

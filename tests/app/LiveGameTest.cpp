@@ -10,12 +10,14 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/TestFiles.h"
 #include "tests/support/TwoCopies.h"
 
 namespace {
 
 using mgtest::Copy;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 std::string Value(const std::string& answer) { return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : ""; }
 
@@ -43,8 +45,20 @@ SessionInfo Session(Copy& c) {
   return s;
 }
 
-// Hans hosts on a free port and waits in "Remote Game"; Ivan joins him there. Both reach the initial
-// deployment, which only comes after the scenario exchange.
+// Moves both clocks together (never while a frame is in transit) until both copies are at the step.
+bool BothAtStep(Copy& a, Copy& b, int step, int realMs = 20000) {
+  const auto until = Clock::now() + std::chrono::milliseconds(realMs);
+  const std::string want = "ok " + std::to_string(step);
+  while (Clock::now() < until) {
+    const auto [sa, sb] = mgtest::AskBoth(a, "step", b, "step");
+    if (sa == want && sb == want) return true;
+    if (!mgtest::AdvanceTogether(a, b, 100)) return false;
+  }
+  return false;
+}
+
+// Hans hosts on a free port and waits in "Remote Game"; Ivan joins him there. Both exchange the scenario
+// and open the initial deployment (whose step to resume at is the save after it).
 struct LiveGame {
   Copy Hans{MG_PROGRAM, "Hans", 21, {"--host", "127.0.0.1", "--port", "0"}};
   std::unique_ptr<Copy> Ivan;
@@ -58,10 +72,7 @@ struct LiveGame {
     Ivan = std::make_unique<Copy>(MG_PROGRAM, "Ivan", 22,
                                   std::vector<std::string>{"--join", "127.0.0.1", "--port", std::to_string(s.Port)});
     ChooseSide(*Ivan, 106);
-    const auto [a, b] = mgtest::AskBoth(Hans, "waitstep 20000 2", *Ivan, "waitstep 20000 2");
-    ASSERT_EQ(a, "ok");
-    ASSERT_EQ(b, "ok");
-    mgtest::AskBoth(Hans, "idle", *Ivan, "idle");
+    ASSERT_TRUE(BothAtStep(Hans, *Ivan, 1)) << Hans.Ask("comstats") << " / " << Ivan->Ask("comstats");
   }
 };
 
@@ -96,6 +107,55 @@ TEST(LiveGame, HostAndJoinFromTheCommandLineExchangeTheScenarioAndAgree) {
   std::istringstream diff(mgtest::CompareCopies(g.Hans, *g.Ivan));
   for (std::string line; std::getline(diff, line);)
     if (line.rfind("step: - PhasingSide", 0) != 0) ADD_FAILURE() << line;
+}
+
+// Ends the phase on the copy's menu, answering its "Verification" when it asks.
+void EndPhase(Copy& c) {
+  ASSERT_EQ(c.Ask("menu " + Value(c.Ask("frame")) + " 250"), "ok");
+  const std::string box = c.Ask("waitbox 2000 Verification");
+  if (box.rfind("ok ", 0) == 0) {
+    ASSERT_EQ(c.Ask("press " + Value(box) + " Yes"), "ok");
+  }
+}
+
+// Presses OK on the copy's box of that caption once it is up; a save's file dialog gets a name first.
+void AnswerBox(Copy& c, const std::string& caption) {
+  const std::string box = Value(c.Ask("waitbox 20000 " + caption));
+  ASSERT_FALSE(box.empty()) << caption;
+  if (caption == "Enter Save Game Filename") {
+    ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + box + " 1152")) + " " + c.Name() + ".mg"), "ok");
+  }
+  ASSERT_EQ(c.Ask("press " + box + " OK"), "ok") << caption;
+}
+
+// As far as the landed phases reach: the deployment, the save after it (each copy saves and waits for
+// the other's), the weather of the first turn, and the first phase of the player-turn, where the copies
+// agree.
+TEST(LiveGame, TheFirstTurnAsFarAsThePhasesGo) {
+  LiveGame g;
+  ASSERT_NO_FATAL_FAILURE(g.Meet());
+  ASSERT_NO_FATAL_FAILURE(EndPhase(g.Hans));
+  ASSERT_NO_FATAL_FAILURE(EndPhase(*g.Ivan));
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(g.Hans, "Enter Save Game Filename"));
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*g.Ivan, "Enter Save Game Filename"));
+  EXPECT_TRUE(mgtest::Exists(g.Hans.Dir() / "Hans.mg"));
+  EXPECT_TRUE(mgtest::Exists(g.Ivan->Dir() / "Ivan.mg"));
+  // The weather, rolled on one copy and shown with the date and who moves first.
+  std::string weather;
+  const auto until = Clock::now() + 20s;
+  while (weather.empty() && Clock::now() < until) {
+    ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 100));
+    for (Copy* c : {&g.Hans, g.Ivan.get()}) {
+      const std::string box = Value(c->Ask("box"));
+      if (box.empty()) continue;
+      weather = c->Ask("boxtext " + box);
+      ASSERT_EQ(c->Ask("press " + box + " OK"), "ok");
+    }
+  }
+  EXPECT_NE(weather.find("Weather is"), std::string::npos) << weather;
+  // Both open the first phase of the player-turn (HQ activation, a placeholder in this build) and agree.
+  ASSERT_TRUE(BothAtStep(g.Hans, *g.Ivan, 16)) << g.Hans.Ask("step") << " / " << g.Ivan->Ask("step");
+  EXPECT_EQ(mgtest::CompareCopies(g.Hans, *g.Ivan), "");
 }
 
 TEST(LiveGame, ChatGoesBothWays) {
