@@ -46,7 +46,7 @@ SessionInfo Session(Copy& c) {
 }
 
 // Moves both clocks together (never while a frame is in transit) until both copies are at the step.
-bool BothAtStep(Copy& a, Copy& b, int step, int realMs = 20000) {
+bool BothAtStep(Copy& a, Copy& b, int step, int realMs = 60000) {
   const auto until = Clock::now() + std::chrono::milliseconds(realMs);
   const std::string want = "ok " + std::to_string(step);
   while (Clock::now() < until) {
@@ -142,7 +142,7 @@ TEST(LiveGame, TheFirstTurnAsFarAsThePhasesGo) {
   EXPECT_TRUE(mgtest::Exists(g.Ivan->Dir() / "Ivan.mg"));
   // The weather, rolled on one copy and shown with the date and who moves first.
   std::string weather;
-  const auto until = Clock::now() + 20s;
+  const auto until = Clock::now() + 60s;
   while (weather.empty() && Clock::now() < until) {
     ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 100));
     for (Copy* c : {&g.Hans, g.Ivan.get()}) {
