@@ -18,6 +18,12 @@ void DelayTicks(std::int16_t n) {
     for (;;) {
       MSG msg;
       if (platform::TakeMessage(&msg, timers, PM_REMOVE)) {
+        // The quit request comes whatever the filter: it stays queued for the loops outside, and the
+        // pause ends.
+        if (msg.message == WM_QUIT) {
+          PostQuitMessage(static_cast<int>(msg.wParam));
+          break;
+        }
         if (--count <= 0) break;
         continue;
       }

@@ -291,8 +291,12 @@ void TMossGroveWindow::CmOpMap() {
   if (MapWn && MapWn->Zoom != ZoomOp) MapWn->ToggleZoom();
 }
 
+// The menu item of an open window brings it to the front, where it can be seen again.
 void TMossGroveWindow::CmVPStatus() {
-  if (!VictoryWnOpen) OpenVictoryWn(this, false);
+  if (!VictoryWnOpen)
+    OpenVictoryWn(this, false);
+  else
+    RaiseVictoryWn();
 }
 
 void TMossGroveWindow::CmCadres() { ShowCadreWin(this); }
@@ -301,7 +305,10 @@ void TMossGroveWindow::CmProduction() { ShowProdWin(this); }
 void TMossGroveWindow::CmSeaZones() { ShowSeaCtrlWin(this); }
 
 void TMossGroveWindow::CmTerrain() {
-  if (!TerrainWnOpen) OpenTerrainWn(this, {1, 1});
+  if (!TerrainWnOpen)
+    OpenTerrainWn(this, {1, 1});
+  else if (TerrainWn && TerrainWn->HWindow)
+    TerrainWn->BringWindowToTop();
 }
 
 void TMossGroveWindow::CmEndPhase() {

@@ -2,6 +2,7 @@
 #include "display/Layout.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "display/MapScroller.h"
 #include "model/HexGeometry.h"
@@ -18,6 +19,8 @@ class TPictureDC : public TMemoryDC {
   }
 };
 
+TRect Box(int x, int y, int w, int h) { return TRect(x, y, x + w, y + h); }
+
 }  // namespace
 
 TMapDisp::TMapDisp(TWindow* parent, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, TGameMap* map,
@@ -27,6 +30,17 @@ TMapDisp::TMapDisp(TWindow* parent, std::int16_t x, std::int16_t y, std::int16_t
 }
 
 TMapDisp::~TMapDisp() {
+  for (int z = 0; z < 2; ++z) {
+    delete GriddedDC[z];
+    delete GriddedPicture[z];
+    THexScratch& h = HexScratch[z];
+    delete h.MaskDC;
+    delete h.InvMaskDC;
+    delete h.TempDC;
+    delete h.Mask;
+    delete h.InvMask;
+    delete h.Temp;
+  }
   delete OpPictureDC;
   delete OpPicture;
   delete Grid[0];
@@ -68,12 +82,130 @@ void TMapDisp::SetupWindow() {
     TPictureDC picture(dc, *GameMap);
     OpPictureDC->StretchBlt(0, 0, w, h, picture, 0, 0, 2 * w, 2 * h, SRCCOPY);
   }
+  for (int z = 0; z < 2; ++z) {
+    MakeGriddedPicture(z, dc);
+    MakeHexScratch(z, dc);
+  }
+}
+
+void TMapDisp::MakeHexScratch(int z, HDC dc) {
+  const TMapScale& s = *Scale[z];
+  if (!s.HexMask || !s.InvHexMask) return;
+  THexScratch& h = HexScratch[z];
+  auto colour = [&](TBitmap* mono, TBitmap** out, TMemoryDC** outDC) {
+    *out = new TBitmap(dc, s.HexW, s.HexH);
+    *outDC = new TMemoryDC(dc);
+    (*outDC)->SelectObject(**out);
+    TMemoryDC monoDC(dc);
+    monoDC.SelectObject(*mono);
+    // A fresh DC: black text, white background, so set bits become white and clear ones black.
+    (*outDC)->BitBlt(0, 0, s.HexW, s.HexH, monoDC, 0, 0, SRCCOPY);
+  };
+  colour(s.HexMask, &h.Mask, &h.MaskDC);
+  colour(s.InvHexMask, &h.InvMask, &h.InvMaskDC);
+  h.Temp = new TBitmap(dc, s.HexW, s.HexH);
+  h.TempDC = new TMemoryDC(dc);
+  h.TempDC->SelectObject(*h.Temp);
+  if (GameMap->Palette) h.TempDC->SelectObject(*GameMap->Palette, false);
+}
+
+void TMapDisp::MakeGriddedPicture(int z, HDC dc) {
+  const TMapScale& s = *Scale[z];
+  TMapGrid* grid = Grid[z];
+  if (!grid || !grid->Bitmap || !grid->Bitmap->IsOK()) return;
+  TDC* source = nullptr;
+  std::unique_ptr<TPictureDC> native;
+  int pw = 0, ph = 0;
+  if (z == GameMap->ImageScale && GameMap->Bitmap) {
+    native = std::make_unique<TPictureDC>(dc, *GameMap);
+    source = native.get();
+    pw = GameMap->Bitmap->Width();
+    ph = GameMap->Bitmap->Height();
+  } else if (z == ZoomOp && OpPictureDC) {
+    source = OpPictureDC;
+    pw = OpPicture->Width();
+    ph = OpPicture->Height();
+  } else {
+    return;
+  }
+  // One period of the grid, taken from well inside the grid bitmap.
+  const int periodW = 2 * s.ColPitch, periodH = s.HexH;
+  const int gw = grid->Bitmap->Width(), gh = grid->Bitmap->Height();
+  const int tx = periodW * std::max(1, gw / periodW / 2), ty = periodH * std::max(1, gh / periodH / 2);
+  if (periodW <= 0 || periodH <= 0 || tx + periodW + s.HexW >= gw || ty + periodH + s.HexH >= gh) return;
+  TMemoryDC gridDC(dc);
+  gridDC.SelectObject(*grid->Bitmap);
+
+  // Where the grid bitmap departs from the repeating pattern: the pattern XOR the bitmap, read back,
+  // marked in blocks. Every marked block is drawn the old way, so the result is exact.
+  TBitmap pattern(dc, gw, gh);
+  TMemoryDC patternDC(dc);
+  patternDC.SelectObject(pattern);
+  for (int y = 0; y < gh; y += periodH)
+    for (int x = 0; x < gw; x += periodW) patternDC.BitBlt(x, y, periodW, periodH, gridDC, tx, ty, SRCCOPY);
+  patternDC.BitBlt(0, 0, gw, gh, gridDC, 0, 0, SRCINVERT);
+  patternDC.RestoreBitmap();
+  std::vector<std::uint32_t> bits(std::size_t(gw) * std::size_t(gh));
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = gw;
+  info.bmiHeader.biHeight = -gh;
+  info.bmiHeader.biBitCount = 32;
+  if (GetDIBits(dc, pattern.GetHandle(), 0, UINT(gh), bits.data(), &info, DIB_RGB_COLORS) != gh) return;
+  constexpr int kBlock = 32;
+  const int bw = (gw + kBlock - 1) / kBlock, bh = (gh + kBlock - 1) / kBlock;
+  std::vector<std::uint8_t> marked(std::size_t(bw) * std::size_t(bh));
+  for (int y = 0; y < gh; ++y)
+    for (int x = 0; x < gw; ++x)
+      if (bits[std::size_t(y) * std::size_t(gw) + std::size_t(x)] & 0x00FFFFFF)
+        marked[std::size_t(y / kBlock) * std::size_t(bw) + std::size_t(x / kBlock)] = 1;
+  auto& patches = GridPatches[z];
+  patches.clear();
+  // Runs of marked blocks in each block row, merged with the same run of the row above.
+  for (int by = 0; by < bh; ++by) {
+    for (int bx = 0; bx < bw;) {
+      if (!marked[std::size_t(by) * std::size_t(bw) + std::size_t(bx)]) {
+        ++bx;
+        continue;
+      }
+      int ex = bx;
+      while (ex < bw && marked[std::size_t(by) * std::size_t(bw) + std::size_t(ex)]) ++ex;
+      const TRect run(bx * kBlock, by * kBlock, std::min(ex * kBlock, gw), std::min((by + 1) * kBlock, gh));
+      bool merged = false;
+      for (TRect& p : patches)
+        if (p.left == run.left && p.right == run.right && p.bottom == run.top) {
+          p.bottom = run.bottom;
+          merged = true;
+          break;
+        }
+      if (!merged) patches.push_back(run);
+      bx = ex;
+    }
+  }
+  // Beyond the grid bitmap the old drawing ANDs nothing.
+  constexpr int kFar = 1 << 20;
+  patches.emplace_back(gw, 0, kFar, kFar);
+  patches.emplace_back(0, gh, gw, kFar);
+
+  GriddedPicture[z] = new TBitmap(dc, pw, ph);
+  GriddedDC[z] = new TMemoryDC(dc);
+  GriddedDC[z]->SelectObject(*GriddedPicture[z]);
+  if (GameMap->Palette) GriddedDC[z]->SelectObject(*GameMap->Palette, false);
+  GriddedDC[z]->BitBlt(0, 0, pw, ph, *source, 0, 0, SRCCOPY);
+  for (int y = 0; y < ph; y += periodH)
+    for (int x = 0; x < pw; x += periodW) GriddedDC[z]->BitBlt(x, y, periodW, periodH, gridDC, tx, ty, SRCAND);
 }
 
 void TMapDisp::CleanupWindow() {
   delete ViewDC;
   ViewDC = nullptr;
   TWindow::CleanupWindow();
+}
+
+// The client area in view coordinates. A scroll moves only what lands there: the margins are never
+// shown before a strip redraw covers them.
+TRect TMapDisp::VisibleInView() const {
+  const auto& s = CurScale();
+  return TRect(s.ColPitch, s.HalfH, s.ColPitch + ClientSize.cx, s.HalfH + ClientSize.cy);
 }
 
 int TMapDisp::ToImage(int v) const {
@@ -112,12 +244,94 @@ void TMapDisp::CopyPicture(TDC& picture, int x, int y, int w, int h, int sx, int
     ViewDC->StretchBlt(x, y, w, h, picture, sx, sy, sw, sh, SRCCOPY);
 }
 
-void TMapDisp::AndGrid(int x, int y, int w, int h) {
+void TMapDisp::AndGrid(int x, int y, int w, int h, int gx, int gy) {
   TMapGrid* grid = Grid[Zoom];
   if (!grid || !grid->Bitmap) return;
   TMemoryDC gridDC(ViewDC->GetHDC());
   gridDC.SelectObject(*grid->Bitmap);
-  ViewDC->BitBlt(x, y, w, h, gridDC, 0, 0, SRCAND);
+  ViewDC->BitBlt(x, y, w, h, gridDC, gx, gy, SRCAND);
+}
+
+bool TMapDisp::CanUseGridded(const TRect& c, int sx, int sy, const TRect& a) const {
+  if (!FastGrid || !GriddedDC[Zoom]) return false;
+  const bool shrunk = Zoom != GameMap->ImageScale;
+  if (shrunk && (Zoom != ZoomOp || !OpPictureDC || (sx % 2) != 0 || (sy % 2) != 0)) return false;
+  // The grid's top-left must fall on the pattern's lattice in the picture: one period across, one
+  // hex down, or a column across and half a hex down.
+  const auto& s = CurScale();
+  const int px = (shrunk ? sx / 2 : sx) + (a.left - c.left), py = (shrunk ? sy / 2 : sy) + (a.top - c.top);
+  const int periodW = 2 * s.ColPitch;
+  auto mod = [](int v, int m) { return ((v % m) + m) % m; };
+  if (mod(px, periodW) == 0) return mod(py, s.HexH) == 0;
+  if (mod(px, periodW) == s.ColPitch) return mod(py - s.HalfH, s.HexH) == 0;
+  return false;
+}
+
+void TMapDisp::CopyGridded(const TRect& r, int sx, int sy) {
+  if (r.IsEmpty()) return;
+  const bool shrunk = Zoom != GameMap->ImageScale;
+  if (shrunk) {
+    sx /= 2;
+    sy /= 2;
+  }
+  const int picW = GriddedPicture[Zoom]->Width(), picH = GriddedPicture[Zoom]->Height();
+  const int x = r.left, y = r.top, w = r.Width(), h = r.Height();
+  if (sx < 0 || sy < 0 || sx + w > picW || sy + h > picH) ViewDC->PatBlt(x, y, w, h, BLACKNESS);
+  const int x0 = std::max(0, -sx), y0 = std::max(0, -sy);
+  const int cw = std::min(w, picW - sx) - x0, ch = std::min(h, picH - sy) - y0;
+  if (cw > 0 && ch > 0) ViewDC->BitBlt(x + x0, y + y0, cw, ch, *GriddedDC[Zoom], sx + x0, sy + y0, SRCCOPY);
+}
+
+void TMapDisp::DrawPictureAndGrid(TDC& picture, const TRect& c, int sx, int sy, const TRect& a) {
+  if (c.IsEmpty() && a.IsEmpty()) return;
+  if (!CanUseGridded(c, sx, sy, a)) {
+    CopyPicture(picture, c.left, c.top, c.Width(), c.Height(), sx, sy);
+    AndGrid(a.left, a.top, a.Width(), a.Height());
+    return;
+  }
+  auto pictureAt = [&](const TRect& r, int* rx, int* ry) {
+    *rx = sx + ToImage(r.left - c.left);
+    *ry = sy + ToImage(r.top - c.top);
+  };
+  auto andPart = [&](const TRect& r) {
+    if (!r.IsEmpty()) AndGrid(r.left, r.top, r.Width(), r.Height(), r.left - a.left, r.top - a.top);
+  };
+  auto copyPart = [&](const TRect& r) {
+    int rx, ry;
+    pictureAt(r, &rx, &ry);
+    if (!r.IsEmpty()) CopyPicture(picture, r.left, r.top, r.Width(), r.Height(), rx, ry);
+  };
+  // The four bands of one rectangle outside another.
+  auto outside = [](const TRect& r, const TRect& inner, auto&& fn) {
+    if (inner.IsEmpty()) {
+      fn(r);
+      return;
+    }
+    fn(TRect(r.left, r.top, r.right, std::min(r.bottom, inner.top)));
+    fn(TRect(r.left, std::max(r.top, inner.bottom), r.right, r.bottom));
+    const int top = std::max(r.top, inner.top), bottom = std::min(r.bottom, inner.bottom);
+    fn(TRect(r.left, top, std::min(r.right, inner.left), bottom));
+    fn(TRect(std::max(r.left, inner.right), top, r.right, bottom));
+  };
+  const TRect both = c & a;
+  // Order as the two passes: the copy first, then the AND.
+  outside(c, both, [&](const TRect& r) {
+    if (r.Width() > 0 && r.Height() > 0) copyPart(r);
+  });
+  if (!both.IsEmpty()) {
+    int bx, by;
+    pictureAt(both, &bx, &by);
+    CopyGridded(both, bx, by);
+    for (const TRect& p : GridPatches[Zoom]) {
+      const TRect r = TRect(p.left + a.left, p.top + a.top, p.right + a.left, p.bottom + a.top) & both;
+      if (r.IsEmpty()) continue;
+      copyPart(r);
+      andPart(r);
+    }
+  }
+  outside(a, both, [&](const TRect& r) {
+    if (r.Width() > 0 && r.Height() > 0) andPart(r);
+  });
 }
 
 void TMapDisp::ClampDrawRange() {
@@ -143,12 +357,10 @@ void TMapDisp::DrawMapAt(THexPos t) {
   t.Col = static_cast<std::int16_t>(std::max(1, std::min<int>(t.Col, MaxFirstCol[Zoom])));
   t.Row = static_cast<std::int16_t>(std::max(1, std::min<int>(t.Row, MaxFirstRow[Zoom])));
   TopLeft = t;
-  CopyPicture(picture, s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy, (t.Col - 1) * img.ColPitch,
-              (t.Row - 1) * img.HexH);
-  if (t.Col & 1)
-    AndGrid(s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy);
-  else
-    AndGrid(s.ColPitch, 0, ClientSize.cx, ClientSize.cy + s.HalfH);
+  DrawPictureAndGrid(picture, Box(s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy), (t.Col - 1) * img.ColPitch,
+                     (t.Row - 1) * img.HexH,
+                     (t.Col & 1) ? Box(s.ColPitch, s.HalfH, ClientSize.cx, ClientSize.cy)
+                                 : Box(s.ColPitch, 0, ClientSize.cx, ClientSize.cy + s.HalfH));
   DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2), t.Row,
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 2)};
@@ -181,15 +393,13 @@ void TMapDisp::ScrollUp(int n) {
   TopLeft.Row = static_cast<std::int16_t>(TopLeft.Row - n);
   const THexPos t = TopLeft;
   const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
-  ViewDC->ScrollDC(0, n * s.HexH, all, all);
+  ViewDC->ScrollDC(0, n * s.HexH, all, VisibleInView());
   TClientDC client(HWindow);
   TPictureDC picture(client, *GameMap);
-  CopyPicture(picture, s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH, (t.Col - 1) * img.ColPitch,
-              (t.Row - 1) * img.HexH);
-  if (t.Col & 1)
-    AndGrid(s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH);
-  else
-    AndGrid(s.ColPitch, 0, ClientSize.cx, n * s.HexH + s.HalfH);
+  DrawPictureAndGrid(picture, Box(s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH), (t.Col - 1) * img.ColPitch,
+                     (t.Row - 1) * img.HexH,
+                     (t.Col & 1) ? Box(s.ColPitch, s.HalfH, ClientSize.cx, n * s.HexH)
+                                 : Box(s.ColPitch, 0, ClientSize.cx, n * s.HexH + s.HalfH));
   DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2), t.Row,
                static_cast<std::int16_t>(t.Row + n - 1), static_cast<std::int16_t>(t.Row - 1),
                static_cast<std::int16_t>(t.Row + n - 1)};
@@ -204,15 +414,15 @@ void TMapDisp::ScrollDown(int n) {
   TopLeft.Row = static_cast<std::int16_t>(TopLeft.Row + n);
   const THexPos t = TopLeft;
   const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
-  ViewDC->ScrollDC(0, -n * s.HexH, all, all);
+  ViewDC->ScrollDC(0, -n * s.HexH, all, VisibleInView());
   TClientDC client(HWindow);
   TPictureDC picture(client, *GameMap);
   TPoint top;
   HexToViewPixel({t.Col, static_cast<std::int16_t>(r)}, top);
   const int bottom = ClientSize.cy + s.HalfH;
   const int sy = (r - 1) * img.HexH + ((t.Col & 1) == 0 ? img.HalfH : 0);
-  CopyPicture(picture, s.ColPitch, top.y, ClientSize.cx, bottom - top.y, (t.Col - 1) * img.ColPitch, sy);
-  AndGrid(s.ColPitch, top.y, ClientSize.cx, bottom - top.y);
+  const TRect strip = Box(s.ColPitch, top.y, ClientSize.cx, bottom - top.y);
+  DrawPictureAndGrid(picture, strip, (t.Col - 1) * img.ColPitch, sy, strip);
   DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + VisCols[Zoom] - 2),
                static_cast<std::int16_t>(r), static_cast<std::int16_t>(r + n), static_cast<std::int16_t>(r - 1),
                static_cast<std::int16_t>(r + n)};
@@ -226,15 +436,13 @@ void TMapDisp::ScrollLeft(int n) {
   TopLeft.Col = static_cast<std::int16_t>(TopLeft.Col - n);
   const THexPos t = TopLeft;
   const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
-  ViewDC->ScrollDC(n * s.ColPitch, 0, all, all);
+  ViewDC->ScrollDC(n * s.ColPitch, 0, all, VisibleInView());
   TClientDC client(HWindow);
   TPictureDC picture(client, *GameMap);
-  CopyPicture(picture, s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy, (t.Col - 1) * img.ColPitch,
-              (t.Row - 1) * img.HexH);
-  if (t.Col & 1)
-    AndGrid(s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy);
-  else
-    AndGrid(s.ColPitch, 0, n * s.ColPitch, ClientSize.cy + s.HalfH);
+  DrawPictureAndGrid(picture, Box(s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy), (t.Col - 1) * img.ColPitch,
+                     (t.Row - 1) * img.HexH,
+                     (t.Col & 1) ? Box(s.ColPitch, s.HalfH, n * s.ColPitch, ClientSize.cy)
+                                 : Box(s.ColPitch, 0, n * s.ColPitch, ClientSize.cy + s.HalfH));
   DrawRange = {static_cast<std::int16_t>(t.Col - 1), static_cast<std::int16_t>(t.Col + n - 1), t.Row,
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1)};
@@ -249,7 +457,7 @@ void TMapDisp::ScrollRight(int n) {
   TopLeft.Col = static_cast<std::int16_t>(TopLeft.Col + n);
   const THexPos t = TopLeft;
   const TRect all(0, 0, ViewSize.cx, ViewSize.cy);
-  ViewDC->ScrollDC(-n * s.ColPitch, 0, all, all);
+  ViewDC->ScrollDC(-n * s.ColPitch, 0, all, VisibleInView());
   TClientDC client(HWindow);
   TPictureDC picture(client, *GameMap);
   TPoint left;
@@ -258,11 +466,8 @@ void TMapDisp::ScrollRight(int n) {
   int w = (n + 1) * s.ColPitch;
   if (sx + ToImage(w) > GameMap->ImageW) w = Zoom == GameMap->ImageScale ? GameMap->ImageW - sx
                                                 : (Zoom == ZoomOp ? (GameMap->ImageW - sx) / 2 : 2 * (GameMap->ImageW - sx));
-  CopyPicture(picture, left.x, s.HalfH, w, ClientSize.cy, sx, (t.Row - 1) * img.HexH);
-  if (c & 1)
-    AndGrid(left.x, s.HalfH, w, ClientSize.cy);
-  else
-    AndGrid(left.x, 0, w, ClientSize.cy + s.HalfH);
+  DrawPictureAndGrid(picture, Box(left.x, s.HalfH, w, ClientSize.cy), sx, (t.Row - 1) * img.HexH,
+                     (c & 1) ? Box(left.x, s.HalfH, w, ClientSize.cy) : Box(left.x, 0, w, ClientSize.cy + s.HalfH));
   DrawRange = {static_cast<std::int16_t>(c - 1), static_cast<std::int16_t>(c + n), t.Row,
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1), static_cast<std::int16_t>(t.Row - 1),
                static_cast<std::int16_t>(t.Row + VisRows[Zoom] - 1)};
@@ -280,6 +485,26 @@ void TMapDisp::RedrawHex(const THexPos& h) {
     client.SelectObject(*GameMap->Palette, false);
     client.RealizePalette();
   }
+  THexScratch& scratch = HexScratch[Zoom];
+  // The colour masks stand for the one-bit ones only where the view turns set bits white and clear
+  // ones black, as a fresh DC does.
+  const bool plainColours = FastGrid && scratch.TempDC && ViewDC->GetTextColor() == TColor(0) &&
+                            ViewDC->GetBkColor() == TColor(0xFFFFFF);
+  if (plainColours) {
+    TPictureDC picture(client, *GameMap);
+    POINT origin;
+    GameMap->HexToMapPixel(h, origin);
+    TMemoryDC& tempDC = *scratch.TempDC;
+    if (Zoom == GameMap->ImageScale)
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, SRCCOPY);
+    else if (Zoom == ZoomOp && OpPictureDC && origin.x % 2 == 0 && origin.y % 2 == 0)
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, *OpPictureDC, origin.x / 2, origin.y / 2, SRCCOPY);
+    else
+      tempDC.StretchBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, ToImage(s.HexW), ToImage(s.HexH), SRCCOPY);
+    tempDC.BitBlt(0, 0, s.HexW, s.HexH, *scratch.MaskDC, 0, 0, SRCAND);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *scratch.InvMaskDC, 0, 0, SRCAND);
+    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, tempDC, 0, 0, SRCPAINT);
+  } else
   {
     TBitmap temp(client, s.HexW, s.HexH);
     TMemoryDC tempDC(client);

@@ -4,6 +4,7 @@
 // into an off-screen view bitmap of the visible hexes plus a margin; the window is painted from it.
 
 #include <cstdint>
+#include <vector>
 
 #include "display/GameMap.h"
 #include "display/MapGeometry.h"
@@ -80,14 +81,39 @@ class TMapDisp : public TWindow {
   // The picture shrunk to the Op scale once, so that drawing at the Op zoom is a plain copy.
   TBitmap* OpPicture = nullptr;
   TMemoryDC* OpPictureDC = nullptr;
+  // Each zoom's picture with its grid already ANDed in, so drawing is one copy; the few places where
+  // the grid bitmap is not the repeating pattern (its edges) are drawn in two passes as before.
+  // FastGrid off draws everything in two passes and hexes through the one-bit masks (tests compare).
+  TBitmap* GriddedPicture[2] = {};
+  TMemoryDC* GriddedDC[2] = {};
+  std::vector<TRect> GridPatches[2];  // grid coordinates
+  bool FastGrid = true;
+  // For RedrawHex, made once: each zoom's hex masks as colour bitmaps (a plain AND, no conversion
+  // from one bit a pixel), and the hex-sized scratch bitmap.
+  struct THexScratch {
+    TBitmap* Mask = nullptr;
+    TBitmap* InvMask = nullptr;
+    TBitmap* Temp = nullptr;
+    TMemoryDC* MaskDC = nullptr;
+    TMemoryDC* InvMaskDC = nullptr;
+    TMemoryDC* TempDC = nullptr;
+  } HexScratch[2];
 
  private:
   // Picture pixels at the image scale into view pixels of the current zoom; the part of the source
   // beyond the picture is black.
   void CopyPicture(TDC& picture, int x, int y, int w, int h, int sx, int sy);
   // ANDs the current zoom's grid at (x, y), w x h, from the grid's top-left.
-  void AndGrid(int x, int y, int w, int h);
+  void AndGrid(int x, int y, int w, int h, int gx = 0, int gy = 0);
+  // The picture copied to c (from sx, sy) and the grid ANDed over a (from the grid's top-left), as
+  // CopyPicture then AndGrid would leave them.
+  void DrawPictureAndGrid(TDC& picture, const TRect& c, int sx, int sy, const TRect& a);
+  bool CanUseGridded(const TRect& c, int sx, int sy, const TRect& a) const;
+  void CopyGridded(const TRect& r, int sx, int sy);
+  void MakeGriddedPicture(int zoom, HDC dc);
+  void MakeHexScratch(int zoom, HDC dc);
   void ClampDrawRange();
   void AfterScroll(int dx, int dy);
   int ToImage(int viewPixels) const;
+  TRect VisibleInView() const;
 };

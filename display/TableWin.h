@@ -12,7 +12,7 @@
 
 class TFont;
 
-// Opens the window kept in `window`, or repaints it when it is open already.
+// Opens the window kept in `window`, or repaints it and brings it to the front when it is open already.
 template <class W>
 void ShowTableWin(W*& window, TWindow* parent) {
   if (!window) {
@@ -20,6 +20,7 @@ void ShowTableWin(W*& window, TWindow* parent) {
     window->Create();
   } else {
     window->Invalidate(true);
+    if (window->HWindow) window->BringWindowToTop();
   }
 }
 

@@ -115,3 +115,7 @@ void OpenVictoryWn(TWindow* parent, bool final) {
   VictoryWn = new TVictoryWn(parent, final);
   VictoryWn->Create();
 }
+
+void RaiseVictoryWn() {
+  if (VictoryWnOpen && VictoryWn && VictoryWn->HWindow) VictoryWn->BringWindowToTop();
+}

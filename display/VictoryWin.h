@@ -22,3 +22,5 @@ inline auto& VictoryWnOpen = gVictoryWn.VictoryWnOpen;
 
 // Opens the window; at a scenario's end an open window turns into the final standings.
 void OpenVictoryWn(TWindow* parent, bool final);
+// Brings an open window to the front; nothing when none is open.
+void RaiseVictoryWn();

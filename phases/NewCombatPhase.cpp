@@ -1,7 +1,7 @@
-// The combat window: a placeholder until its code is in.
+// The combat window, as the sequencer's factory makes it.
+#include "phases/CombatPhase.h"
 #include "phases/PhaseFactory.h"
-#include "phases/PlaceholderPhase.h"
 
-TPhaseWindow* MakeCombatPhase(TWindow* parent, std::int16_t, bool blitz, std::int16_t) {
-  return new TPlaceholderPhase(parent, blitz ? "Blitz Combat" : "Combat");
+TPhaseWindow* MakeCombatPhase(TWindow* parent, std::int16_t mode, bool blitz, std::int16_t number) {
+  return new TCombatPhase(parent, mode, blitz, number);
 }

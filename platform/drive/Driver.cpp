@@ -108,7 +108,10 @@ void Driver::Call(const std::function<void()>& f) {
     MessageFilter all;
     int guard = 100000;
     while (guard-- > 0 && TakeMessage(&m, all, PM_REMOVE)) {
-      if (m.message == WM_QUIT) break;
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));  // left for the program's own loop
+        break;
+      }
       DispatchMessage(&m);
     }
     return;

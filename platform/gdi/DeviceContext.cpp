@@ -180,6 +180,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
   DeviceContext* dc = FindDC(hdc);
+  if (platform::ReportSystemColorBrush(obj, "SelectObject")) return 0;
   auto o = platform::FindGdiObject(obj);
   if (!dc || !o) return 0;
   platform::DcState& s = dc->state;

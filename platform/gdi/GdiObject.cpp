@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiObject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,8 +12,9 @@ namespace platform {
 
 namespace {
 
-// Stock objects keep fixed handles below the first ordinary one.
-constexpr HGDIOBJ kStockBase = 0x10;
+// Stock objects keep fixed handles below the first ordinary one, and above the values
+// (HBRUSH)(COLOR_x + 1) takes, so such a brush is never taken for a stock object.
+constexpr HGDIOBJ kStockBase = 0x80;
 constexpr int kStockCount = 18;
 constexpr int kStockBitmap = kStockCount;  // the 1 x 1 monochrome bitmap of a new memory DC
 constexpr HGDIOBJ kFirstHandle = 0x1000;
@@ -137,6 +139,14 @@ HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> obj) {
   const HGDIOBJ h = t.next++;
   t.objects.emplace(h, std::move(obj));
   return h;
+}
+
+bool ReportSystemColorBrush(HGDIOBJ h, const char* call) {
+  if (h < 1 || h > kLastSystemColorBrush) return false;
+  char what[96];
+  std::snprintf(what, sizeof what, "%s: system colour brush (HBRUSH)(COLOR_x + 1), COLOR_x", call);
+  Unsupported(what, static_cast<long long>(h) - 1);
+  return true;
 }
 
 std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ h) {

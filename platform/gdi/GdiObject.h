@@ -62,8 +62,13 @@ struct PaletteObject : GdiObject {
 HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> obj);
 // The object of a handle, or null when there is none (or it is not of the kind asked for).
 std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ h);
+// The system colour brushes, (HBRUSH)(COLOR_x + 1), are not built: a brush of that value is reported
+// by the call's name (true), and the call fails.
+constexpr HGDIOBJ kLastSystemColorBrush = 31;
+bool ReportSystemColorBrush(HGDIOBJ h, const char* call);
 template <class T>
 std::shared_ptr<T> FindGdiObjectAs(HGDIOBJ h, GdiKind kind) {
+  if (kind == GdiKind::Brush && ReportSystemColorBrush(h, "brush")) return nullptr;
   auto obj = FindGdiObject(h);
   if (!obj || obj->kind != kind) return nullptr;
   return std::static_pointer_cast<T>(obj);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -425,18 +426,27 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
   moved.Offset(ddx, ddy);
   moved.Intersect(limit);
 
-  // Read every moved pixel before writing any.
+  // Read every moved pixel before writing any. One rectangle moves in place, rows taken in the order
+  // that reads each before it is overwritten; a ragged region goes through a copy.
   const RECT mb = moved.Bounds();
-  if (!moved.IsEmpty()) {
+  if (!moved.IsEmpty() && moved.Rects().size() == 1) {
     const int w = mb.right - mb.left, h = mb.bottom - mb.top;
-    std::vector<platform::Pixel> snap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(platform::Pixel);
+    for (int i = 0; i < h; ++i) {
+      const int y = ddy > 0 ? mb.bottom - 1 - i : mb.top + i;
+      std::memmove(s->Row(y) + mb.left, s->Row(y - ddy) + (mb.left - ddx), bytes);
+    }
+    dc->Changed(mb);
+  } else if (!moved.IsEmpty()) {
+    const int w = mb.right - mb.left, h = mb.bottom - mb.top;
+    std::unique_ptr<platform::Pixel[]> snap(new platform::Pixel[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
     for (int y = 0; y < h; ++y)
-      std::memcpy(snap.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+      std::memcpy(snap.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
                   s->Row(mb.top + y - ddy) + (mb.left - ddx), static_cast<std::size_t>(w) * sizeof(platform::Pixel));
     for (const RECT& r : moved.Rects())
       for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(s->Row(y) + r.left,
-                    snap.data() + static_cast<std::size_t>(y - mb.top) * static_cast<std::size_t>(w) + (r.left - mb.left),
+                    snap.get() + static_cast<std::size_t>(y - mb.top) * static_cast<std::size_t>(w) + (r.left - mb.left),
                     static_cast<std::size_t>(r.right - r.left) * sizeof(platform::Pixel));
     dc->Changed(mb);
   }

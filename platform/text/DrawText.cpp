@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/Raster.h"
+#include "platform/text/LineBreak.h"
 #include "platform/text/TextDraw.h"
 #include "platform/sys/Unsupported.h"
 
@@ -63,28 +64,6 @@ class Measure {
   int tabStop_ = 64;
 };
 
-// Splits a paragraph into lines no wider than width at spaces; a word wider than the line stays whole.
-void BreakWords(const std::string& para, int width, const Measure& m, std::vector<std::string>* out) {
-  std::string line;
-  std::size_t i = 0;
-  while (i < para.size()) {
-    while (i < para.size() && para[i] == ' ') ++i;
-    std::size_t j = i;
-    while (j < para.size() && para[j] != ' ') ++j;
-    if (j == i) break;
-    const std::string word = para.substr(i, j - i);
-    const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && m.Width(candidate) > width) {
-      out->push_back(line);
-      line = word;
-    } else {
-      line = candidate;
-    }
-    i = j;
-  }
-  out->push_back(line);
-}
-
 }  // namespace
 
 }  // namespace platform
@@ -104,35 +83,17 @@ int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format) {
   const platform::Measure measure(*font, (format & DT_EXPANDTABS) != 0);
   const bool single = (format & DT_SINGLELINE) != 0;
 
-  // Paragraphs at line ends, then word breaks; prefixes come out last so '&' does not count.
-  std::vector<std::string> raw;
-  if (single) {
-    raw.push_back(all);
-  } else {
-    std::string para;
-    for (std::size_t i = 0; i <= all.size(); ++i) {
-      if (i == all.size() || all[i] == '\n' || all[i] == '\r') {
-        if (format & DT_WORDBREAK)
-          platform::BreakWords(para, r->right - r->left, measure, &raw);
-        else
-          raw.push_back(para);
-        para.clear();
-        if (i < all.size() && all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-      } else {
-        para += all[i];
-      }
-    }
-    // A text that ends with a line end has no empty line after it.
-    if (raw.size() > 1 && raw.back().empty() && !all.empty() && (all.back() == '\n' || all.back() == '\r'))
-      raw.pop_back();
-  }
+  // Line ends, then word breaks; prefixes come out of each line afterwards, and take no room in it.
+  const bool prefix = (format & DT_NOPREFIX) == 0;
+  const std::vector<std::string> raw =
+      single ? std::vector<std::string>{all}
+             : platform::BreakTextLines(all, (format & DT_WORDBREAK) != 0, r->right - r->left,
+                                        [&](const std::string& line) {
+                                          return measure.Width(prefix ? platform::StripPrefix(line).text : line);
+                                        });
   std::vector<platform::Line> lines;
   for (const std::string& s : raw) {
-    if (format & DT_NOPREFIX) {
-      lines.push_back(platform::Line{s, -1});
-    } else {
-      lines.push_back(platform::StripPrefix(s));
-    }
+    lines.push_back(prefix ? platform::StripPrefix(s) : platform::Line{s, -1});
   }
 
   int widest = 0;

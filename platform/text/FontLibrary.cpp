@@ -37,9 +37,22 @@ struct FaceFile {
   std::string family;  // as fontconfig names it
 };
 
+using LoadedKey = std::tuple<std::string, int, LONG, LONG, BYTE, BYTE, BYTE>;
+
+// What the library keeps between calls: fontconfig is slow to ask, faces are slow to load.
+struct Caches {
+  std::map<std::tuple<std::string, bool, bool>, FaceFile> faceFiles;
+  std::map<LoadedKey, std::shared_ptr<FontInstance>> loaded;  // one loaded face per size
+  std::map<int, std::shared_ptr<FontInstance>> stock;
+};
+Caches& Cached() {
+  static Caches caches;
+  return caches;
+}
+
 // fontconfig's choice for a family, weight and slant. Cached: fontconfig is slow to ask.
 bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile* out, std::string* error) {
-  static std::map<std::tuple<std::string, bool, bool>, FaceFile> cache;
+  auto& cache = Cached().faceFiles;
   const auto key = std::make_tuple(family, bold, italic);
   if (auto it = cache.find(key); it != cache.end()) {
     *out = it->second;
@@ -178,7 +191,7 @@ std::shared_ptr<FontInstance> LoadFontInstance(const LOGFONT& lf, std::string* e
   FaceFile ff;
   if (!FindFaceFile(family, bold, italic, &ff, error)) return nullptr;
   // One loaded face per size: fonts made again and again (dialogs, trial fonts) share it.
-  static std::map<std::tuple<std::string, int, LONG, LONG, BYTE, BYTE, BYTE>, std::shared_ptr<FontInstance>> loaded;
+  auto& loaded = Cached().loaded;
   const auto key = std::make_tuple(ff.file, ff.index, lf.lfHeight, lf.lfWidth, lf.lfUnderline, lf.lfStrikeOut,
                                    lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet);
   if (auto it = loaded.find(key); it != loaded.end()) return it->second;
@@ -279,8 +292,7 @@ LOGFONT StockRequest(int stockId) {
 }
 
 std::shared_ptr<FontInstance> StockInstance(int stockId) {
-  static std::map<int, std::shared_ptr<FontInstance>> stock;
-  auto& slot = stock[stockId];
+  auto& slot = Cached().stock[stockId];
   if (!slot) slot = LoadFontInstance(StockRequest(stockId), nullptr);
   return slot;
 }
@@ -304,6 +316,11 @@ bool DcFontNoAntialias(const DeviceContext& dc) {
   if (!obj || obj->stockId >= 0) return false;
   const BYTE q = static_cast<const FontObject*>(obj)->request.lfQuality;
   return q == NONANTIALIASED_QUALITY;
+}
+
+void ResetFontLibrary() {
+  Cached() = Caches{};
+  FcInitReinitialize();
 }
 
 bool CheckFonts(std::string* error) {

@@ -51,6 +51,11 @@ std::string MappedFamily(const LOGFONT& lf);
 // The face and size for a font request; null with a message when the family is not installed.
 std::shared_ptr<FontInstance> LoadFontInstance(const LOGFONT& lf, std::string* error);
 
+// Forgets every face found and loaded, and has fontconfig read its configuration again (from
+// FONTCONFIG_FILE when set): for tests that change the fonts the process sees. Fonts made before
+// keep the faces they have.
+void ResetFontLibrary();
+
 // The font a DC has selected (its own or a stock font), loaded; null when it cannot be.
 std::shared_ptr<FontInstance> DcFont(const DeviceContext& dc);
 // Whether the DC's font asks for no antialiasing.

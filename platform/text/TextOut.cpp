@@ -140,6 +140,12 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
   // Turned text is not drawn; the game never asks for it.
   if (lf->lfEscapement != 0 || lf->lfOrientation != 0)
     platform::Unsupported("CreateFont escapement", lf->lfEscapement ? lf->lfEscapement : lf->lfOrientation);
+  // Nor are underlined or struck-out faces: rather no font than a plain one passed off as such.
+  if (lf->lfUnderline || lf->lfStrikeOut) {
+    platform::Unsupported(lf->lfUnderline ? "CreateFont underline" : "CreateFont strike-out",
+                          lf->lfUnderline ? lf->lfUnderline : lf->lfStrikeOut);
+    return 0;
+  }
   auto f = std::make_shared<platform::FontObject>();
   f->request = *lf;
   f->request.lfFaceName[LF_FACESIZE - 1] = '\0';

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/text/LineBreak.h"
 #include "platform/text/Text.h"
 #include "platform/win/ClassicLook.h"
 #include "platform/win/Menu.h"
@@ -42,6 +43,11 @@ HFONT DialogFont(const std::string& face, int pointSize) {
 
 HFONT MessageFont() { return DialogFont("MS Sans Serif", 8); }
 
+void ReleaseDialogFonts() {
+  for (auto& [key, font] : FontCache()) DeleteObject(font);
+  FontCache().clear();
+}
+
 DialogBaseUnits BaseUnitsOf(HFONT font) {
   HDC dc = CreateCompatibleDC(0);
   HGDIOBJ old = SelectObject(dc, font);
@@ -77,38 +83,10 @@ int LineHeight(HDC dc) {
 }
 
 std::vector<std::string> BreakLines(HDC dc, const std::string& text, int width, bool wordBreak, bool prefix) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t nl = text.find('\n', start);
-    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    if (!para.empty() && para.back() == '\r') para.pop_back();
-    if (!wordBreak) {
-      out.push_back(para);
-    } else {
-      // Greedy: as many words as fit; a word wider than the line stands alone.
-      std::string line;
-      std::size_t i = 0;
-      while (i <= para.size()) {
-        std::size_t sp = para.find(' ', i);
-        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-        std::string trial = line.empty() ? word : line + " " + word;
-        int underline;
-        if (!line.empty() && TextWidth(dc, Shown(trial, prefix, &underline)) > width) {
-          out.push_back(line);
-          line = word;
-        } else {
-          line = trial;
-        }
-        if (sp == std::string::npos) break;
-        i = sp + 1;
-      }
-      out.push_back(line);
-    }
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return out;
+  return BreakTextLines(text, wordBreak, width, [&](const std::string& line) {
+    int underline;
+    return TextWidth(dc, Shown(line, prefix, &underline));
+  });
 }
 
 int DrawPrefixedLine(HDC dc, const std::string& text, int x, int y, COLORREF c, bool prefix) {

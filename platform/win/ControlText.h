@@ -14,6 +14,8 @@ namespace platform {
 HFONT DialogFont(const std::string& face, int pointSize);
 // The font of message boxes, menus and the file dialogs: 8-point "MS Sans Serif".
 HFONT MessageFont();
+// Deletes the fonts DialogFont made; with the window system's reset, when no window uses them.
+void ReleaseDialogFonts();
 // Average character width and height of a font, as dialog units count them.
 DialogBaseUnits BaseUnitsOf(HFONT font);
 

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/Unsupported.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -124,7 +125,8 @@ bool FindMessage(const MessageFilter& f, UINT flags, MSG* out) {
   if (!found) found = TakeFromList(st.input, f, flags, out, &dropped);
   FreeDropped(dropped);
   if (found) return true;
-  if (!f.hwnd && f.Accepts(WM_QUIT)) {
+  // The quit request comes whatever the filter, once nothing the filter takes is posted before it.
+  {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.quit) {
       *out = MSG{};
@@ -295,7 +297,13 @@ BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Fre
   auto& q = Posts();
   QueuedMessage m = QueuedMessage::Make(hwnd, msg, wParam, lParam, freeBlock);
   {
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::unique_lock<std::mutex> lock(q.mutex);
+    // A window that is gone takes nothing: the post fails, and the block goes at once.
+    if (hwnd && !q.live.count(hwnd)) {
+      lock.unlock();
+      if (freeBlock) freeBlock(lParam);
+      return FALSE;
+    }
     q.posted.push_back(m);
     ++q.serial;
   }
@@ -431,7 +439,12 @@ LRESULT DispatchMessage(const MSG* msg) {
   return r;
 }
 
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void*) {
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* proc) {
+  // Timers come as WM_TIMER to their window; a timer procedure would never be called.
+  if (proc) {
+    platform::Unsupported("SetTimer timer procedure", static_cast<long long>(reinterpret_cast<std::uintptr_t>(proc)));
+    return 0;
+  }
   if (!IsWindow(hwnd)) return 0;
   auto& st = WinState();
   if (elapse < 10) elapse = 10;

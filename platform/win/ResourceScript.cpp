@@ -94,6 +94,7 @@ constexpr NamedValue kBuiltIns[] = {
 
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxNesting = 16;  // popups inside popups
+constexpr int kMaxExpressionDepth = 32;  // parentheses and unary minus inside one another
 constexpr std::int64_t kMaxCoordinate = 32767;
 
 std::string Upper(std::string s) {
@@ -364,6 +365,11 @@ class Parser {
     sub.line_ = line;
     sub.atLineStart_ = false;
     sub.Lex();
+    if (sub.failed_) {  // the lexer's own reason ("bad hexadecimal number", "number too large")
+      failed_ = true;
+      error_ = sub.error_;
+      return false;
+    }
     std::int64_t v = 0;
     if (sub.Peek().Kind == Tok::End) return Fail(line, "#define " + name + " has no value");
     StyleValue sv;
@@ -414,18 +420,23 @@ class Parser {
   }
 
   // ---- expressions: term { '|' term }, term = [NOT] primary
+  // Nesting is bounded: a script nested thousands deep is refused, not left to overflow the stack.
   bool Primary(std::int64_t* v) {
-    if (IsPunct("(")) {
-      Take();
-      StyleValue sv;
-      if (!Expression(&sv, v)) return false;
-      return Expect(")");
-    }
-    if (IsPunct("-")) {
-      Take();
-      if (!Primary(v)) return false;
-      *v = -*v;
-      return true;
+    if (IsPunct("(") || IsPunct("-")) {
+      if (expressionDepth_ >= kMaxExpressionDepth) return Fail("expression nested too deeply");
+      ++expressionDepth_;
+      bool ok;
+      if (IsPunct("(")) {
+        Take();
+        StyleValue sv;
+        ok = Expression(&sv, v) && Expect(")");
+      } else {
+        Take();
+        ok = Primary(v);
+        if (ok) *v = -*v;
+      }
+      --expressionDepth_;
+      return ok;
     }
     if (next_.Kind == Tok::Number) {
       *v = Take().Number;
@@ -836,6 +847,7 @@ class Parser {
   int depth_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  int expressionDepth_ = 0;
   bool atLineStart_ = true;
   Token next_;
   bool failed_ = false;

@@ -81,7 +81,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD GetMessageTime();
 
 // Timers: the id given is the id returned; the same id again replaces the timer.
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* unusedProc);
+// A timer procedure is not supported: the call reports itself and fails.
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // Painting.

@@ -136,8 +136,7 @@ void DrawScrollBar(FramePainter& p, const RECT& bar, bool vertical, int minPos, 
 // Captions in the classic bold sans face, left-aligned and centred in the bar's height.
 void DrawCaptionText(Screen& screen, const Region& clip, const RECT& box, const char* text, COLORREF color,
                      bool small) {
-  static HFONT big = 0, little = 0;
-  HFONT& font = small ? little : big;
+  HFONT& font = WinState().captionFont[small ? 1 : 0];
   if (!font || !FindGdiObject(font))
     font = CreateFont(small ? -10 : -11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");

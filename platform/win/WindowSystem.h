@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gdi/Region.h"
@@ -129,6 +130,8 @@ struct WindowSystemState {
   bool caretOn = false;  // drawn on the screen now (inverted)
   std::uint64_t caretToggle = 0;
 
+  HFONT captionFont[2] = {};  // the large and the small caption's, made when first drawn
+
   MenuBarHandler* menuBar = nullptr;
   std::function<void(const char*)> unhandledException;
 };
@@ -138,6 +141,7 @@ struct PostQueue {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<QueuedMessage> posted;
+  std::unordered_set<HWND> live;  // windows that exist, for posts from any thread
   bool quit = false;
   int quitCode = 0;
   std::uint64_t serial = 0;  // counts posts, so a waiter sees one that came meanwhile
@@ -183,7 +187,8 @@ struct CreateParams {
 HWND CreateWindowRecord(const CreateParams& params);
 
 // Posts with a memory block in lParam that `freeBlock` frees when the message is dropped unseen
-// (the window went, or the queue was reset). The handler that takes it frees it itself.
+// (the window went, or the queue was reset). The handler that takes it frees it itself. A post to a
+// window that no longer exists fails (FALSE) and frees the block at once.
 BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock);
 
 // Nested message loop: dispatches until `done` says so or the quit request arrives. On the quit

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/GdiObject.h"
+#include "platform/win/ControlText.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -170,7 +172,7 @@ HWND CreateWindowRecord(const CreateParams& p) {
   rec.text = p.text ? p.text : "";
   rec.className = p.className ? p.className : "";
   rec.classStyle = p.classStyle;
-  rec.background = p.background;
+  rec.background = ReportSystemColorBrush(p.background, "window class background") ? 0 : p.background;
   rec.menu = p.menu;
   int x = p.x, y = p.y, w = p.w, h = p.h;
   int sw = gScreen ? gScreen->Width() : 1280, sh = gScreen ? gScreen->Height() : 1024;
@@ -179,12 +181,18 @@ HWND CreateWindowRecord(const CreateParams& p) {
   if (w < 0) w = 0;
   if (h < 0) h = 0;
   rec.rect = RECT{x, y, x + w, y + h};
+  // A pop-up made with a child as its parent is owned by that child's top-level window, so it
+  // keeps in front of the frame the child stands in.
   if (child)
     rec.parent = p.parent;
-  else  // as in Win32, a window owned by a child is owned by the child's top-level window
-    rec.owner = p.parent && FindWindow(p.parent) ? TopLevelOf(p.parent) : p.parent;
+  else
+    rec.owner = TopLevelOf(p.parent);
   HWND hwnd = rec.handle;
   st.windows.emplace(hwnd, std::move(rec));
+  {
+    std::lock_guard<std::mutex> lock(Posts().mutex);
+    Posts().live.insert(hwnd);
+  }
   WindowRecord& r = st.windows[hwnd];
   if (child) {
     FindWindow(p.parent)->children.push_back(hwnd);  // new children go to the bottom: tab order
@@ -245,6 +253,10 @@ void DestroyRecord(HWND hwnd) {
   if (!w) return;
   Unlink(*w);
   st.windows.erase(hwnd);
+  {
+    std::lock_guard<std::mutex> lock(Posts().mutex);
+    Posts().live.erase(hwnd);
+  }
   if (wasActive) {
     st.active = 0;
     HWND next = NextToActivate(hwnd);
@@ -268,6 +280,7 @@ void ResetWindowSystem() {
     {
       std::lock_guard<std::mutex> lock(q.mutex);
       dropped.swap(q.posted);
+      q.live.clear();
       q.quit = false;
       q.quitCode = 0;
     }
@@ -277,6 +290,11 @@ void ResetWindowSystem() {
   if (gState)
     for (auto& m : gState->input)
       if (m.freeBlock) m.freeBlock(m.msg.lParam);
+  // The fonts it made go with it, so a reset leaves no GDI object behind.
+  if (gState)
+    for (HFONT f : gState->captionFont)
+      if (f) DeleteObject(f);
+  ReleaseDialogFonts();
   MenuBarHandler* menus = gState ? gState->menuBar : nullptr;
   auto handler = gState ? gState->unhandledException : nullptr;
   gState = std::make_unique<WindowSystemState>();

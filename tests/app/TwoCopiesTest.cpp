@@ -48,12 +48,19 @@ std::string Board(Copy& c) {
 // Ends phase after phase (the placeholders of the phases still to come) until the box is up.
 void EndPhasesUntilBox(Copy& c, const std::string& caption) {
   const std::string frame = Value(c.Ask("frame"));
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 16; ++i) {
     if (!Value(c.Ask("box " + caption)).empty()) return;
+    // A phase's own note ("No battles this turn") is acknowledged on the way.
+    if (const std::string other = Value(c.Ask("box")); !other.empty()) {
+      c.Ask("press " + other + " OK");
+      c.Ask("advance 3000");
+      continue;
+    }
     ASSERT_EQ(c.Ask("menu " + frame + " 250"), "ok");
     c.Ask("advance 3000");
   }
-  FAIL() << "no " << caption;
+  const std::string b = Value(c.Ask("box"));
+  FAIL() << "no " << caption << "; step " << c.Ask("step") << " box " << (b.empty() ? "" : c.Ask("text " + b) + " " + c.Ask("boxtext " + b));
 }
 
 void EndPhaseAt(Copy& c, int step) {

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh platform for each test: the virtual clock at 0, an empty window system and queue, a
 // headless screen (1280 x 1024 unless the test says otherwise) and the platform's generator seeded
-// with 1. The test fails when a window, timer or window DC outlives it.
+// with 1. The test fails when a window, timer, window DC or GDI object outlives it.
 //
 //   class MyTest : public mgtest::PlatformFixture {};
 //   TEST_F(MyTest, Something) {
@@ -20,6 +20,7 @@
 
 #include "platform/drive/Driver.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/screen/HeadlessScreen.h"
 #include "platform/screen/PngFile.h"
 #include "platform/sys/Clock.h"
@@ -39,6 +40,9 @@ class PlatformFixture : public ::testing::Test {
     EXPECT_EQ(platform::LiveTimerCount(), 0) << "a timer outlived the test";
     EXPECT_EQ(platform::CountDCs(), dcsAtStart_) << "a DC outlived the test";
     platform::ResetWindowSystem();
+    if (!gdiObjectsMayStay_) {
+      EXPECT_EQ(platform::CountGdiObjects(), gdiAtStart_) << "a GDI object outlived the test";
+    }
     platform::SetScreen(nullptr);
     screen_.reset();
   }
@@ -54,6 +58,7 @@ class PlatformFixture : public ::testing::Test {
     platform::SetScreen(screen_.get());
     srand(1);
     dcsAtStart_ = platform::CountDCs();
+    gdiAtStart_ = platform::CountGdiObjects();
   }
 
   platform::Driver& Drive() {
@@ -61,6 +66,8 @@ class PlatformFixture : public ::testing::Test {
     return *driver_;
   }
   platform::HeadlessScreen& Screen() { return *screen_; }
+  // Set by fixtures of programs that keep GDI objects for their whole run (the game's fonts).
+  bool gdiObjectsMayStay_ = false;
 
   // Writes the screen (or a window's rectangle) to artifacts/<folder>/<name>.png; returns the path.
   std::string SaveScreen(const std::string& folder, const std::string& name, HWND hwnd = 0) {
@@ -79,6 +86,7 @@ class PlatformFixture : public ::testing::Test {
   std::unique_ptr<platform::HeadlessScreen> screen_;
   std::unique_ptr<platform::Driver> driver_;
   std::size_t dcsAtStart_ = 0;
+  std::size_t gdiAtStart_ = 0;
 };
 
 }  // namespace mgtest

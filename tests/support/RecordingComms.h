@@ -61,7 +61,9 @@ class RecordingComms : public Comms {
   }
   void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) override {
     Calls.push_back("Reject " + std::string(tag) + " " + std::to_string(type) + " " + std::to_string(length));
-    BuiltInComms().RejectMsg(tag, type, length);
+    // Recorded, taken out and shown; the game goes on, so a test sees what follows.
+    TakeSlotMsg(nullptr, nullptr, nullptr, 0);
+    ShowBadMsgLine(tag, type);
   }
   void SetMsgHandlerWindow(HWND window) override { BuiltInComms().SetMsgHandlerWindow(window); }
   void WaitForAck() override {}

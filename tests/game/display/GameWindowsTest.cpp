@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "display/AppMessages.h"
 #include "display/CadreWin.h"
 #include "display/Delay.h"
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
+#include "display/ForcesWin.h"
 #include "display/GameWindows.h"
 #include "display/Layout.h"
 #include "display/MainWindow.h"
@@ -296,3 +300,122 @@ TEST_F(GameWindows, BlinkMoveAndStackScreens) {
 }
 
 }  // namespace
+
+// The information windows and the modeless timed box are owned by the frame, so a click on the map or
+// the side panel, which activates the frame, leaves each in front of it; none drops behind.
+namespace windowfront {
+
+struct Opener {
+  const char* what;
+  void (*open)();
+  HWND (*handle)();
+};
+
+HWND ByCaption(const char* caption) {
+  for (HWND h = ::GetTopWindow(0); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    char text[64];
+    ::GetWindowText(h, text, sizeof text);
+    if (std::strcmp(text, caption) == 0) return h;
+  }
+  return 0;
+}
+
+const Opener kOpeners[] = {
+    {"VP Status", [] { OpenVictoryWn(MainWn, false); }, [] { return ByCaption("Victory Points"); }},
+    {"Terrain", [] { OpenTerrainWn(MainWn, {10, 10}); }, [] { return TerrainWn ? TerrainWn->HWindow : HWND(0); }},
+    {"Cadres", [] { ShowCadreWin(MainWn); }, [] { return ByCaption(CadreWinTitle()); }},
+    {"Forces", [] { ShowForcesWin(MainWn); }, [] { return ByCaption(ForcesWinTitle()); }},
+    {"Production", [] { ShowProdWin(MainWn); }, [] { return ByCaption("Production Information"); }},
+    {"Sea Zones", [] { ShowSeaCtrlWin(MainWn); }, [] { return ByCaption("Sea Zone Control"); }},
+    {"timed box", [] { ShowTimedMsgDlg("Weather is SNOW", 0, false); }, [] { return MsgDlg ? MsgDlg->HWindow : HWND(0); }},
+};
+
+// Whether `hwnd` is the window seen at its own centre and stands before `frame` in the z-order.
+bool InFrontOf(HWND hwnd, HWND frame) {
+  RECT r;
+  if (!::GetWindowRect(hwnd, &r) || !::IsWindowVisible(hwnd)) return false;
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (platform::TopLevelOf(::WindowFromPoint(centre)) != hwnd) return false;
+  for (HWND h = ::GetWindow(hwnd, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (h == frame) return true;
+  return false;
+}
+
+// A point of `target`'s client area that `cover` does not hide, in target's client coordinates.
+POINT UncoveredPoint(HWND target, HWND cover) {
+  RECT c, hidden;
+  ::GetClientRect(target, &c);
+  ::GetWindowRect(cover, &hidden);
+  for (const POINT p : {POINT{10, 10}, POINT{c.right - 10, 10}, POINT{10, c.bottom - 10}, POINT{c.right - 10, c.bottom - 10}}) {
+    POINT s = p;
+    ::ClientToScreen(target, &s);
+    if (s.x < hidden.left || s.x >= hidden.right || s.y < hidden.top || s.y >= hidden.bottom) return p;
+  }
+  return POINT{-1, -1};
+}
+
+}  // namespace windowfront
+
+TEST_F(GameWindows, WindowsStayInFrontOfTheFrameAfterAClickOnTheMap) {
+  using namespace windowfront;
+  Drive().Call([] {
+    BuildWindows();
+    MapWn->DrawMapAt({1, 1});
+    LocalSide = SideSoviet;
+  });
+  const HWND frame = Drive().Get([] { return platform::TopLevelOf(MainWn->HWindow); });
+  for (const Opener& o : kOpeners) {
+    SCOPED_TRACE(o.what);
+    Drive().Call(o.open);
+    Drive().RunUntilIdle(1000);
+    const HWND win = Drive().Get(o.handle);
+    ASSERT_NE(win, 0u);
+    for (HWND target : Drive().Get([] { return std::vector<HWND>{MapWn->HWindow, DispArea->HWindow}; })) {
+      const POINT at = Drive().Get([&] { return UncoveredPoint(target, win); });
+      ASSERT_GE(at.x, 0) << "the window hides the whole target";
+      Drive().ClickWindow(target, at);
+      Drive().RunUntilIdle(1000);
+      EXPECT_EQ(Drive().Active(), frame) << "the click activates the frame";
+      EXPECT_TRUE(Drive().Get([&] { return InFrontOf(win, frame); }));
+    }
+    if (o.open == kOpeners[0].open) SaveScreen("display", "victory-window-after-a-map-click");
+    Drive().Call([win] { ::SendMessage(win, WM_CLOSE, 0, 0); });
+    Drive().RunUntilIdle(1000);
+    EXPECT_FALSE(Drive().Exists(win));
+  }
+}
+
+// Choosing the menu item of a window that is open brings that window to the front (and makes no
+// second one), whatever stood before it.
+TEST_F(GameWindows, MenuItemOfAnOpenWindowBringsItToTheFront) {
+  using namespace windowfront;
+  struct Item {
+    UINT command;
+    const Opener* opener;
+  };
+  const Item items[] = {{CM_VPSTATUS, &kOpeners[0]}, {CM_TERRAIN, &kOpeners[1]}, {CM_CADRES, &kOpeners[2]},
+                        {CM_FORCES, &kOpeners[3]},   {CM_PRODUCTION, &kOpeners[4]}, {CM_SEAZONES, &kOpeners[5]}};
+  Drive().Call([] {
+    BuildWindows();
+    MapWn->DrawMapAt({1, 1});
+    LocalSide = SideSoviet;
+  });
+  const HWND frame = Drive().Get([] { return platform::TopLevelOf(MainWn->HWindow); });
+  std::vector<HWND> opened;
+  for (const Item& i : items) {
+    ASSERT_TRUE(platform::ChooseMenu(Drive(), frame, i.command));
+    Drive().RunUntilIdle(1000);
+    opened.push_back(Drive().Get(i.opener->handle));
+    ASSERT_NE(opened.back(), 0u) << i.opener->what;
+  }
+  const int windowsOpen = Drive().Get([] { return platform::LiveWindowCount(); });
+  for (std::size_t n = 0; n < std::size(items); ++n) {
+    SCOPED_TRACE(items[n].opener->what);
+    Drive().ClickWindow(Drive().Get([] { return MapWn->HWindow; }), POINT{5, 5});
+    ASSERT_TRUE(platform::ChooseMenu(Drive(), frame, items[n].command));
+    Drive().RunUntilIdle(1000);
+    EXPECT_EQ(Drive().Get(items[n].opener->handle), opened[n]) << "the same window";
+    EXPECT_EQ(Drive().Get([] { return ::GetTopWindow(0); }), opened[n]);
+    EXPECT_EQ(Drive().Get([] { return platform::LiveWindowCount(); }), windowsOpen);
+  }
+}

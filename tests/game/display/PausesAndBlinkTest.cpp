@@ -51,6 +51,29 @@ TEST_F(Pauses, DelayCountsTicksOnTheVirtualClock) {
   }
 }
 
+// The quit request reaches a pause, which takes only timer messages: the pause ends at once and
+// leaves the request queued, so the program ends with its code.
+TEST_F(Pauses, QuitRequestEndsAPauseAndStaysForTheProgram) {
+  static bool done, enabledAfter;
+  done = enabledAfter = false;
+  Drive().Call([] {
+    DelayTicks(5);
+    enabledAfter = MainWn && MainWn->IsWindowEnabled();
+    done = true;
+  });
+  ASSERT_FALSE(done);
+  const auto before = Drive().Now();
+  Drive().Advance(300);
+  ASSERT_FALSE(done);
+  Drive().Call([] { PostQuitMessage(7); });
+  EXPECT_TRUE(done) << "the pause ended on the quit request";
+  EXPECT_EQ(Drive().Now() - before, 300u) << "without waiting out its ticks";
+  EXPECT_TRUE(enabledAfter);
+  ASSERT_TRUE(Drive().RunUntil([] { return false; }, 100) || Drive().Finished());
+  EXPECT_TRUE(Drive().Finished()) << "the request was not lost";
+  EXPECT_EQ(Drive().ExitCode(), 7);
+}
+
 TEST_F(Pauses, TimedMessageBoxClosesItself) {
   Drive().Call([] { ShowTimedMsgDlg("It is the German Movement Phase", 6, false); });
   EXPECT_NE(Drive().Get([] { return MsgDlg; }), nullptr);

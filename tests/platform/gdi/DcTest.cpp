@@ -54,6 +54,27 @@ TEST(DcTest, UnsupportedValuesNameTheCall) {
   EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
 }
 
+// The system colour brushes, (HBRUSH)(COLOR_x + 1), are not built; one is reported and paints
+// nothing, rather than pass for a stock object whose handle has the same value.
+TEST(DcTest, SystemColourBrushesAreReportedNotTakenForOthers) {
+  constexpr int kColorWindow = 5, kColorBtnFace = 15, kColorBtnHighlight = 20;
+  Canvas c(4, 4, false, 0x808080);
+  const RECT all{0, 0, 4, 4};
+  for (int color : {kColorWindow, kColorBtnFace, kColorBtnHighlight}) {
+    SCOPED_TRACE(color);
+    const HBRUSH brush = static_cast<HBRUSH>(color + 1);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(FillRect(c.dc, &all, brush), 0), "COLOR_x");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(FrameRect(c.dc, &all, brush), 0), "COLOR_x");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(SelectObject(c.dc, brush), 0u), "SelectObject: system colour brush");
+    EXPECT_EQ(c.Count(all, 0x808080), 16) << "nothing painted";
+  }
+  for (int stock : {WHITE_BRUSH, LTGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH}) {
+    const HGDIOBJ h = GetStockObject(stock);
+    EXPECT_GT(h, 31u) << "a stock handle is above every COLOR_x + 1";
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_BRUSH));
+  }
+}
+
 TEST(DcTest, SaveAndRestoreDc) {
   Canvas c(4, 4);
   HPEN red = CreatePen(PS_SOLID, 1, 0x0000FF);
@@ -79,6 +100,7 @@ TEST(DcTest, SaveAndRestoreDc) {
 }
 
 TEST(DcTest, ObjectsSelectAndDeleteSafely) {
+  const std::size_t objectsBefore = platform::CountGdiObjects();  // what tests before this one keep
   HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
   HBITMAP bmp = CreateBitmap(3, 3, 1, 32, nullptr);
   HGDIOBJ first = SelectObject(a, bmp);
@@ -107,7 +129,7 @@ TEST(DcTest, ObjectsSelectAndDeleteSafely) {
   DeleteDC(wdc);
   DeleteDC(a);
   DeleteDC(b);
-  EXPECT_EQ(platform::CountGdiObjects(), 0u);
+  EXPECT_EQ(platform::CountGdiObjects(), objectsBefore);
 }
 
 TEST(DcTest, FrameworkWrappersRestoreWhatTheySelected) {

@@ -106,14 +106,14 @@ TEST(Session, HostAndJoinKnowEachOthersNamesAndCarryRecords) {
 
   const std::vector<std::uint8_t> rec = {3, 0, 0, 0, 16, 1, 2};
   ASSERT_TRUE(join.S.Send(rec.data(), rec.size()));
-  const std::vector<std::uint8_t> full(504, 7);
-  ASSERT_TRUE(host.S.Send(full.data(), full.size()));
+  const std::vector<std::uint8_t> largest(504, 0x5A);
+  ASSERT_TRUE(host.S.Send(largest.data(), largest.size()));
   ASSERT_TRUE(host.Events.WaitFor([&] { return !host.Events.Frames.empty(); }));
   EXPECT_EQ(host.Events.Frames[0], rec);
   ASSERT_TRUE(join.Events.WaitFor([&] { return !join.Events.Frames.empty(); }));
-  EXPECT_EQ(join.Events.Frames[0], full);
-  const std::vector<std::uint8_t> over(505, 7);
-  EXPECT_FALSE(host.S.Send(over.data(), over.size()));
+  EXPECT_EQ(join.Events.Frames[0], largest);
+  const std::vector<std::uint8_t> tooLarge(505);
+  EXPECT_FALSE(host.S.Send(tooLarge.data(), tooLarge.size()));
 }
 
 TEST(Session, AnotherConnectionIsRefusedAndChangesNothing) {

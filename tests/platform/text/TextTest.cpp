@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/gdi/Dc.h"
@@ -42,11 +44,42 @@ TEST(TextTest, FontsAreInstalled) {
 
 // With fontconfig pointed at a configuration that has no fonts, the check names the family and text
 // calls fail without drawing.
-TEST(TextTest, MissingFontsAreReportedByName) {
+// The fonts the process sees, changed for one test and given back after it, so the tests that run
+// after it in the same process find the installed fonts again.
+class FontConfigFile {
+ public:
+  explicit FontConfigFile(const std::filesystem::path& conf) {
+    if (const char* old = std::getenv("FONTCONFIG_FILE")) saved_ = old;
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    platform::ResetFontLibrary();
+  }
+  ~FontConfigFile() {
+    if (saved_)
+      setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+    else
+      unsetenv("FONTCONFIG_FILE");
+    platform::ResetFontLibrary();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// A fontconfig configuration with no fonts in it.
+std::filesystem::path NoFontsConf() {
   const auto conf = mgtest::WorkDir() / "fonts.conf";
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (mgtest::WorkDir() / "cache").string()
                       << "</cachedir></fontconfig>\n";
-  ASSERT_EQ(setenv("FONTCONFIG_FILE", conf.c_str(), 1), 0);
+  return conf;
+}
+
+TEST(TextTest, MissingFontsAreReportedByName) {
+  const auto conf = NoFontsConf();
+  {
+    std::string ok;
+    ASSERT_TRUE(platform::CheckFonts(&ok)) << "the fonts are found before: " << ok;
+  }
+  const FontConfigFile none(conf);
   std::string error;
   EXPECT_FALSE(platform::CheckFonts(&error));
   EXPECT_NE(error.find("Liberation Sans"), std::string::npos) << error;
@@ -57,6 +90,21 @@ TEST(TextTest, MissingFontsAreReportedByName) {
   RECT r{0, 0, 40, 20};
   EXPECT_EQ(DrawText(c.dc, "Kiev", -1, &r, DT_SINGLELINE), 0);
   EXPECT_EQ(c.Count(RECT{0, 0, 40, 20}, 0x808080), 800);
+}
+
+// The configuration given back, the fonts are there again in the same process.
+TEST(TextTest, FontsComeBackWhenTheConfigurationIsGivenBack) {
+  {
+    const FontConfigFile none(NoFontsConf());
+    std::string error;
+    EXPECT_FALSE(platform::CheckFonts(&error));
+  }
+  std::string error;
+  EXPECT_TRUE(platform::CheckFonts(&error)) << error;
+  Canvas c(40, 20, false, 0x808080);
+  TEXTMETRIC tm;
+  EXPECT_TRUE(GetTextMetrics(c.dc, &tm));
+  EXPECT_EQ(tm.tmHeight + tm.tmExternalLeading, 16);
 }
 
 TEST(TextTest, SystemFontLineIsSixteenPixels) {
@@ -327,6 +375,31 @@ TEST(TextTest, DrawTextPrefixes) {
   DrawText(c.dc, "A&&B", -1, &amp, DT_SINGLELINE | DT_CALCRECT);
   DrawText(c.dc, "A&B", -1, &one, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
   EXPECT_EQ(amp.right, one.right) << "'&&' is one '&'";
+}
+
+// Underlined and struck-out faces are not drawn, so such a font is refused by name rather than made
+// plain; the game's own fonts still come.
+TEST(TextTest, UnderlinedAndStruckOutFontsAreRefused) {
+  struct Case {
+    const char* what;
+    DWORD underline, strikeOut;
+    const char* reported;
+  } const cases[] = {
+      {"underlined", 1, 0, "CreateFont underline"},
+      {"struck out", 0, 1, "CreateFont strike-out"},
+      {"both", 1, 1, "CreateFont underline"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, c.underline, c.strikeOut, ANSI_CHARSET, 0, 0, 0,
+                                            VARIABLE_PITCH | FF_ROMAN, "Times New Roman"),
+                                 0u),
+                       c.reported);
+  }
+  HFONT plain = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_ROMAN,
+                           "Times New Roman");
+  EXPECT_EQ(GetObjectType(plain), static_cast<DWORD>(OBJ_FONT));
+  DeleteObject(plain);
 }
 
 TEST(TextTest, Windows1252BytesMapToTheirCharacters) {

@@ -101,6 +101,53 @@ TEST_F(MessageQueueTest, PeekMessageFilters) {
   other->Destroy();
 }
 
+// The quit request comes whatever filter a loop uses, after the posted messages the filter takes;
+// what the filter leaves stays queued.
+TEST_F(MessageQueueTest, QuitComesWhateverTheFilter) {
+  TLogWindow* top = MakeTop();
+  TLogWindow* other = MakeTop("Other");
+  mgtest::DispatchQueued();
+  struct Case {
+    const char* what;
+    HWND hwnd;
+    UINT first, last;
+    bool takesThePost;  // the filter takes the message posted before the quit request
+  };
+  const Case cases[] = {
+      {"no filter", 0, 0, 0, true},
+      {"the timer messages alone", 0, WM_TIMER, WM_TIMER, false},
+      {"a range of the program's own", 0, kA, kB, true},
+      {"a range the post is not in", 0, kB, kC, false},
+      {"one window's timers, as a pause takes them", top->HWindow, WM_TIMER, WM_TIMER, false},
+      {"the window posted to", other->HWindow, 0, 0, true},
+      {"another window", top->HWindow, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PostMessage(other->HWindow, kA, 0, 0);
+    PostQuitMessage(3);
+    MSG m;
+    if (c.takesThePost) {
+      ASSERT_TRUE(PeekMessage(&m, c.hwnd, c.first, c.last, PM_REMOVE));
+      EXPECT_EQ(m.message, kA) << "posted before the quit request comes first";
+    }
+    ASSERT_TRUE(PeekMessage(&m, c.hwnd, c.first, c.last, PM_NOREMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_EQ(GetMessage(&m, c.hwnd, c.first, c.last), FALSE);
+    EXPECT_EQ(m.wParam, 3u);
+    // Taken once; what the filter left is still there.
+    const bool left = platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE);
+    EXPECT_EQ(left, !c.takesThePost);
+    if (left) {
+      EXPECT_EQ(m.message, kA);
+    }
+    EXPECT_FALSE(platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE));
+  }
+  top->Destroy();
+  other->Destroy();
+}
+
 TEST_F(MessageQueueTest, SentMessagesRunAtOnceInsideNestedLoops) {
   TLogWindow* a = MakeTop("A");
   TLogWindow* b = MakeTop("B");
@@ -219,6 +266,23 @@ TEST_F(MessageQueueTest, DelayStylePollShowsItsDrawingAndDispatchesNothing) {
   main->Destroy();
 }
 
+// Timers come to their window as WM_TIMER; one with a timer procedure would never be called, so it is
+// refused by name and no timer runs.
+void NeverCalled(HWND, UINT, UINT_PTR, DWORD) {}
+
+TEST_F(MessageQueueTest, TimerWithATimerProcedureIsRefused) {
+  TLogWindow* w = MakeTop();
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(SetTimer(w->HWindow, 7, 100, reinterpret_cast<void*>(&NeverCalled)), 0u),
+                     "SetTimer timer procedure");
+  EXPECT_EQ(platform::LiveTimerCount(), 0);
+  EXPECT_EQ(SetTimer(w->HWindow, 8, 100, nullptr), 8u) << "a plain timer still runs";
+  Clock::Get().Advance(100);
+  mgtest::DispatchQueued();
+  EXPECT_EQ(w->Count(WM_TIMER), 1);
+  KillTimer(w->HWindow, 8);
+  platform::DeleteWindowObject(w);
+}
+
 TEST_F(MessageQueueTest, MessageToADestroyedWindowIsDroppedAndItsBlockFreed) {
   static int freed = 0;
   freed = 0;
@@ -232,10 +296,23 @@ TEST_F(MessageQueueTest, MessageToADestroyedWindowIsDroppedAndItsBlockFreed) {
   int handled = 0;
   w->Hook = [&](UINT msg, WPARAM, LPARAM) { return msg == kA && ++handled; };
   DestroyWindow(h);  // deletes the object too (wfDeleteOnClose)
-  EXPECT_FALSE(PostMessage(h, kB, 0, 0) == FALSE);  // posting succeeds; the message is dropped unseen
   mgtest::DispatchQueued();
   EXPECT_EQ(freed, 1);
   EXPECT_EQ(SendMessage(h, kA, 0, 0), 0);
+  // A post to the window that is gone fails, from this thread or another, and its block goes at once.
+  EXPECT_EQ(PostMessage(h, kB, 0, 0), FALSE);
+  auto* late = new std::string("late");
+  EXPECT_EQ(platform::PostMessageWithBlock(h, kA, 0, reinterpret_cast<LPARAM>(late), [](LPARAM lp) {
+              delete reinterpret_cast<std::string*>(lp);
+              ++freed;
+            }),
+            FALSE);
+  EXPECT_EQ(freed, 2);
+  EXPECT_EQ(std::async(std::launch::async, [h] { return PostMessage(h, kB, 0, 0); }).get(), FALSE);
+  EXPECT_EQ(PostMessage(0, kB, 0, 0), TRUE) << "a message to no window goes to the queue";
+  MSG m;
+  EXPECT_TRUE(PeekMessage(&m, 0, kB, kB, PM_REMOVE));
+  EXPECT_FALSE(platform::TakeMessage(&m, platform::MessageFilter{}, PM_REMOVE)) << "nothing else was queued";
 }
 
 TEST_F(MessageQueueTest, PostFromAnotherThreadWakesTheWait) {

@@ -228,6 +228,9 @@ TEST(ResourceScript, StopsAtTheFirstFaultWithLineAndReason) {
       {"#pragma once\n", 1, "unknown directive #pragma"},
       {"#define\n", 1, "#define needs a name"},
       {"#define A\n", 1, "has no value"},
+      {"#define A 0x\n", 1, "bad hexadecimal number"},
+      {"\n#define A 99999999999\n", 2, "number too large"},
+      {"#define A 12ab\n", 1, "bad number"},
       {"M MENU\nBEGIN\n  MENUITEM \"x\", 0x\nEND\n", 3, "bad hexadecimal number"},
       {"M MENU\nBEGIN\n  MENUITEM \"x\", 99999999999\nEND\n", 3, "number too large"},
       {"M MENU\nBEGIN\n  MENUITEM \"x\", 12ab\nEND\n", 3, "bad number"},
@@ -243,6 +246,46 @@ TEST(ResourceScript, StopsAtTheFirstFaultWithLineAndReason) {
     EXPECT_EQ(err.Line, c.line) << c.text << " -> " << err.ToString();
     EXPECT_NE(err.Reason.find(c.reason), std::string::npos) << c.text << " -> " << err.ToString();
   }
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Parentheses or unary minus nested without end are refused with the line, never left to run the
+// parser's stack out; nesting a script may really hold still reads.
+TEST(ResourceScript, RefusesExpressionsNestedTooDeeply) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const int deep = 30000;
+  const std::string parens = Repeat("(", deep) + "1" + Repeat(")", deep);
+  const Case cases[] = {
+      {"#define in parentheses", "\n#define A " + parens + "\n", 2},
+      {"#define in unary minus", "#define A " + Repeat("-", deep) + "1\n", 1},
+      {"a dialog coordinate", "D DIALOG 0, " + parens + ", 10, 10\nBEGIN\nEND\n", 1},
+      {"a control's style", "D DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 5, 0, 0, 1, 1, " +
+                                Repeat("(NOT ", deep) + "WS_GROUP" + Repeat(")", deep) + "\nEND\n", 3},
+      {"unclosed, on a line of its own", "D DIALOG 0, 0, 10,\n" + Repeat("(-", deep) + "\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourceScript rs;
+    ScriptError err;
+    EXPECT_FALSE(Parse(c.text, &rs, &err));
+    EXPECT_EQ(err.ToString(), "res/main.rc:" + std::to_string(c.line) + ": expression nested too deeply");
+  }
+  ResourceScript rs;
+  ScriptError err;
+  const std::string fine = "#define A " + Repeat("(-", 10) + "7" + Repeat(")", 10) + "\nD DIALOG 0, 0, A, " +
+                           Repeat("(", 20) + "12" + Repeat(")", 20) + "\nBEGIN\nEND\n";
+  ASSERT_TRUE(Parse(fine, &rs, &err)) << err.ToString();
+  EXPECT_EQ(rs.FindDialog(ResourceId::Of("D"))->Cx, 7);
+  EXPECT_EQ(rs.FindDialog(ResourceId::Of("D"))->Cy, 12);
 }
 
 TEST(ResourceScript, NamesTheIncludedFileWhereTheFaultIs) {

@@ -31,6 +31,7 @@ class TLogWindow : public TWindow {
   }
   ~TLogWindow() override {
     if (OnDelete) OnDelete();
+    if (Brush) DeleteObject(Brush);
   }
 
   std::vector<Seen> Log;
@@ -64,8 +65,13 @@ class TLogWindow : public TWindow {
   void GetWindowClass(WNDCLASS& wc) override {
     TWindow::GetWindowClass(wc);
     wc.style = ClassStyle;
-    if (Background != 0xFFFFFFFF) wc.hbrBackground = CreateSolidBrush(Background);
+    if (Background != 0xFFFFFFFF) {
+      if (Brush) DeleteObject(Brush);  // a class brush lives as long as its window
+      Brush = CreateSolidBrush(Background);
+      wc.hbrBackground = Brush;
+    }
   }
+  HBRUSH Brush = 0;
   const char* GetClassName() override { return "TLogWindow"; }
 };
 

@@ -57,6 +57,25 @@ TEST_F(WindowTest, FramesAgreeWithAdjustWindowRectAndSystemMetrics) {
   }
 }
 
+// A window class whose background is a system colour brush, (HBRUSH)(COLOR_x + 1), is reported and
+// erases nothing, rather than take the stock object of the same value.
+TEST_F(WindowTest, SystemColourClassBackgroundIsReported) {
+  class TSysColorWindow : public TLogWindow {
+   public:
+    TSysColorWindow() : TLogWindow(nullptr, "sys", WS_POPUP | WS_VISIBLE, 20, 20, 60, 40) {}
+    void GetWindowClass(WNDCLASS& wc) override {
+      TLogWindow::GetWindowClass(wc);
+      wc.hbrBackground = static_cast<HBRUSH>(15 + 1);  // COLOR_BTNFACE + 1
+    }
+  };
+  const platform::Pixel desk = PixelAt(40, 40);
+  auto* w = new TSysColorWindow;
+  EXPECT_DEBUG_DEATH(EXPECT_TRUE(w->Create()), "window class background: system colour brush");
+  mgtest::DispatchQueued();
+  EXPECT_EQ(PixelAt(40, 40), desk) << "no erase, and no white stock brush either";
+  platform::DeleteWindowObject(w);
+}
+
 TEST_F(WindowTest, ChildPlacesAreInTheParentsClientArea) {
   auto* top = new TLogWindow(nullptr, "top", WS_POPUP | WS_VISIBLE | WS_DLGFRAME, 100, 100, 406, 306);
   auto* child = new TLogWindow(top, "child", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 10, 20, 50, 40);
@@ -361,6 +380,36 @@ TEST_F(WindowTest, MaximisedFrameFillsTheScreenWithItsBordersOutside) {
   mgtest::DesktopClick(600, 600);
   EXPECT_EQ(GetActiveWindow(), frame->HWindow);
   EXPECT_EQ(GetTopWindow(0), tool->HWindow);
+  platform::DeleteWindowObject(frame);
+  EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
+}
+
+// A pop-up made with a child window as its parent is owned by the child's top-level window, so a
+// click in the child (which activates the frame) leaves the pop-up in front, and the frame's end
+// takes it along.
+TEST_F(WindowTest, PopupOfAChildIsOwnedByItsTopLevelWindow) {
+  auto* client = new TLogWindow(nullptr, "client", 0, 0, 0, 0, 0);
+  auto* frame = new TFrameWindow(nullptr, "Frame", client);
+  ASSERT_TRUE(frame->Create());
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  auto* inner = new TLogWindow(client, "inner", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400);
+  ASSERT_TRUE(inner->Create());
+  struct Case {
+    const char* what;
+    TWindow* parent;
+  };
+  for (const Case& c : {Case{"of the frame's client", client}, Case{"of a child of the client", inner}}) {
+    SCOPED_TRACE(c.what);
+    auto* tool = new TLogWindow(c.parent, "tool", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 100, 60);
+    ASSERT_TRUE(tool->Create());
+    EXPECT_EQ(GetWindow(tool->HWindow, GW_OWNER), frame->HWindow);
+    mgtest::DesktopClick(300, 300);
+    mgtest::DispatchQueued();
+    EXPECT_EQ(GetActiveWindow(), frame->HWindow);
+    EXPECT_EQ(GetTopWindow(0), tool->HWindow) << "still in front of the frame";
+    EXPECT_EQ(GetWindow(tool->HWindow, GW_HWNDNEXT), frame->HWindow);
+    if (c.parent == client) platform::DeleteWindowObject(tool);  // the last one goes with the frame
+  }
   platform::DeleteWindowObject(frame);
   EXPECT_EQ(platform::LiveWindowCount(), 0) << "owned windows go with their owner";
 }

@@ -35,6 +35,7 @@ class AppFixture : public PlatformFixture {
  protected:
   void SetUp() override {
     PlatformFixture::SetUp();
+    gdiObjectsMayStay_ = true;  // the game keeps the fonts it makes for the program's life
     ResetModelState();
     gMainWindow = {};
     Boxes = {};
