@@ -39,10 +39,16 @@ LRESULT TChatDialog::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
 }
 
 // Hidden, never closed: it keeps its history.
-void TChatDialog::EvClose() { ShowWindow(SW_HIDE); }
-void TChatDialog::CmCancel() { ShowWindow(SW_HIDE); }
+void TChatDialog::EvClose() {
+  ShowWindow(SW_HIDE);
+}
+void TChatDialog::CmCancel() {
+  ShowWindow(SW_HIDE);
+}
 // Enter in the input line is the default button.
-void TChatDialog::CmOk() { CmSend(); }
+void TChatDialog::CmOk() {
+  CmSend();
+}
 
 void TChatDialog::CmSend() {
   // The 80-byte read refuses 80 characters or more; the line stays for editing.
@@ -87,7 +93,9 @@ void TChatDialog::AppendLine(const std::string& text) {
   ::SendMessage(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::string TChatDialog::HistoryText() const { return History->Model().Text(); }
+std::string TChatDialog::HistoryText() const {
+  return History->Model().Text();
+}
 
 std::string TrimChatHistory(const std::string& text, std::size_t limit) {
   if (text.size() <= limit) return text;

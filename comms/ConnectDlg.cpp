@@ -97,7 +97,8 @@ LRESULT TConnectDlg::EvCommand(UINT id, HWND ctl, UINT notifyCode) {
     case IdJoinButton:
       if (!Joining) CmJoin();
       return 0;
-    default: break;
+    default:
+      break;
   }
   return TDialog::EvCommand(id, ctl, notifyCode);
 }

@@ -129,14 +129,18 @@ std::string ConnectFromCommandLine(Session& s, std::uint32_t* code) {
 
 std::uint16_t SessionPort() {
   if (SessionLaunch.Port >= 0 && SessionLaunch.Port <= 65535) return static_cast<std::uint16_t>(SessionLaunch.Port);
-  const UINT v = IniPath.empty() ? 0
-                                 : GetPrivateProfileInt("Network", "Port", platform::net::kDefaultPort, IniPath.c_str());
+  const UINT v =
+      IniPath.empty() ? 0 : GetPrivateProfileInt("Network", "Port", platform::net::kDefaultPort, IniPath.c_str());
   return v >= 1 && v <= 65535 ? static_cast<std::uint16_t>(v) : platform::net::kDefaultPort;
 }
 
-std::string SessionPlayerName() { return PlayerName[0] ? std::string(PlayerName) : std::string("Unknown Host"); }
+std::string SessionPlayerName() {
+  return PlayerName[0] ? std::string(PlayerName) : std::string("Unknown Host");
+}
 
-std::string SessionName() { return "MossGrove - " + SessionPlayerName(); }
+std::string SessionName() {
+  return "MossGrove - " + SessionPlayerName();
+}
 
 void ShowDPlayError(const char* format, std::uint32_t code, const std::string& detail) {
   char text[160];
@@ -146,7 +150,9 @@ void ShowDPlayError(const char* format, std::uint32_t code, const std::string& d
   MainWindowBox(body.c_str(), "Network Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-void SetDPlaySessionTimes(const SessionTimes& times) { gTimes = times; }
+void SetDPlaySessionTimes(const SessionTimes& times) {
+  gTimes = times;
+}
 
 void DPlayReceiveThread(TDPlayContext*) {
   TLiveSession* live = gLive;

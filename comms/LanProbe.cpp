@@ -24,8 +24,12 @@ std::unique_ptr<TAnswers> gAnswers;
 
 }  // namespace
 
-void SetLanProbeEnabled(bool enabled) { gEnabled = enabled; }
-bool LanProbeEnabled() { return gEnabled; }
+void SetLanProbeEnabled(bool enabled) {
+  gEnabled = enabled;
+}
+bool LanProbeEnabled() {
+  return gEnabled;
+}
 
 void StartLanProbe(std::uint16_t port) {
   if (!gEnabled || !gFinder.Open(port)) return;
@@ -43,7 +47,9 @@ std::vector<TFoundSession> LanProbeFound() {
   return found;
 }
 
-void StopLanProbe() { gFinder.Close(); }
+void StopLanProbe() {
+  gFinder.Close();
+}
 
 void StartProbeAnswers(std::uint16_t port, const std::string& sessionName) {
   StopProbeAnswers();

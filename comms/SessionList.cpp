@@ -13,11 +13,13 @@ void TSessionList::Refresh(std::vector<TFoundSession> found) {
     if (!keep.empty() && Items[i].Key() == keep) Sel = static_cast<int>(i);
 }
 
-void TSessionList::Select(int index) { Sel = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1; }
+void TSessionList::Select(int index) {
+  Sel = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1;
+}
 
 bool JoinEnabled(const std::string& typedAddress, const TSessionList& list) {
-  const bool typed = std::any_of(typedAddress.begin(), typedAddress.end(),
-                                 [](unsigned char c) { return !std::isspace(c); });
+  const bool typed =
+      std::any_of(typedAddress.begin(), typedAddress.end(), [](unsigned char c) { return !std::isspace(c); });
   return typed || list.Selected() >= 0;
 }
 
@@ -59,8 +61,9 @@ bool ParseHostAddress(const std::string& text, std::uint16_t defaultPort, std::s
   }
   std::uint16_t value = defaultPort;
   if (portGiven) {
-    if (p.empty() || p.size() > 5 || !std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }) ||
-        std::stol(p) < 1 || std::stol(p) > 65535) {
+    if (p.empty() || p.size() > 5 ||
+        !std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }) || std::stol(p) < 1 ||
+        std::stol(p) > 65535) {
       *error = "the port \"" + p + "\" is not a number from 1 to 65535";
       return false;
     }

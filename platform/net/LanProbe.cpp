@@ -24,7 +24,9 @@ void CloseFd(int* fd) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeProbeQuestion() { return {Question, Question + sizeof Question}; }
+std::vector<std::uint8_t> EncodeProbeQuestion() {
+  return {Question, Question + sizeof Question};
+}
 
 bool IsProbeQuestion(const std::uint8_t* data, std::size_t size) {
   return size == sizeof Question && std::memcmp(data, Question, sizeof Question) == 0;
@@ -54,7 +56,9 @@ bool DecodeProbeAnswer(const std::uint8_t* data, std::size_t size, ProbeAnswer* 
   return true;
 }
 
-ProbeFinder::~ProbeFinder() { Close(); }
+ProbeFinder::~ProbeFinder() {
+  Close();
+}
 
 bool ProbeFinder::Open(std::uint16_t port) {
   Close();
@@ -95,9 +99,13 @@ std::vector<ProbeAnswer> ProbeFinder::Collect() {
   return found;
 }
 
-void ProbeFinder::Close() { CloseFd(&Fd); }
+void ProbeFinder::Close() {
+  CloseFd(&Fd);
+}
 
-ProbeResponder::~ProbeResponder() { Close(); }
+ProbeResponder::~ProbeResponder() {
+  Close();
+}
 
 bool ProbeResponder::Open(std::uint16_t port) {
   Close();
@@ -130,6 +138,8 @@ void ProbeResponder::Serve(const std::string& name, std::uint16_t port, bool roo
   }
 }
 
-void ProbeResponder::Close() { CloseFd(&Fd); }
+void ProbeResponder::Close() {
+  CloseFd(&Fd);
+}
 
 }  // namespace platform::net

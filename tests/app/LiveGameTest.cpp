@@ -19,7 +19,9 @@ using mgtest::Copy;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::string Value(const std::string& answer) { return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : ""; }
+std::string Value(const std::string& answer) {
+  return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : "";
+}
 
 // The start-up options of a new Summer 41 game for one side; "Interactive" is already checked.
 void ChooseSide(Copy& c, int sideButton) {
@@ -174,7 +176,9 @@ struct Departure {
   int Signal;  // 0: the opponent quits
 };
 
-void PrintTo(const Departure& d, std::ostream* os) { *os << d.Name; }
+void PrintTo(const Departure& d, std::ostream* os) {
+  *os << d.Name;
+}
 
 class LiveGameLeave : public ::testing::TestWithParam<Departure> {};
 

@@ -26,10 +26,10 @@
 #include "platform/net/NetSession.h"
 #include "platform/sys/GlobalMemory.h"
 #include "platform/win/Edit.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Messages.h"
 #include "platform/win/User.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowSystem.h"
 #include "tests/game/display/support/AppFixture.h"
 
 namespace {
@@ -129,8 +129,12 @@ class DPlaySessionTest : public mgtest::AppFixture {
     AppFixture::TearDown();
   }
   static void CopyName(const char* name) { std::snprintf(PlayerName, sizeof PlayerName, "%s", name); }
-  bool Start() { return Drive().Get([] { return StartDPlaySession(); }); }
-  std::uint16_t Port() { return Drive().Get([] { return HostedPort(); }); }
+  bool Start() {
+    return Drive().Get([] { return StartDPlaySession(); });
+  }
+  std::uint16_t Port() {
+    return Drive().Get([] { return HostedPort(); });
+  }
   DPID Remote() { return DPlayContext.RemotePlayer.load(); }
   std::string Chat() {
     return Drive().Get([] { return ChatDialog && ChatDialog->HWindow ? ChatDialog->HistoryText() : std::string(); });
@@ -145,7 +149,8 @@ class DPlaySessionTest : public mgtest::AppFixture {
     return -1;
   }
   bool ChatHas(const std::string& text, std::chrono::milliseconds limit = 3000ms) {
-    return Within(limit, [text] { return ChatDialog && ChatDialog->HistoryText().find(text) != std::string::npos; }) >= 0;
+    return Within(limit, [text] { return ChatDialog && ChatDialog->HistoryText().find(text) != std::string::npos; }) >=
+           0;
   }
 };
 
@@ -236,8 +241,8 @@ TEST_F(DPlaySessionTest, AFailedHostOrJoinReleasesEverythingAndCanTryAgain) {
   SessionLaunch = {TSessionLaunch::Host, "127.0.0.1", other.Port()};
   EXPECT_FALSE(Start());
   ASSERT_FALSE(mgtest::Boxes.Texts.empty());
-  EXPECT_EQ(mgtest::Boxes.Texts.back().rfind("Network Error: Could not host session because of error 0x4D470001\n\n", 0),
-            0u)
+  EXPECT_EQ(
+      mgtest::Boxes.Texts.back().rfind("Network Error: Could not host session because of error 0x4D470001\n\n", 0), 0u)
       << mgtest::Boxes.Texts.back();
   EXPECT_EQ(DPlayContext.DirectPlay, nullptr);
   // Nobody listens there any more.
@@ -344,7 +349,9 @@ TEST_F(DPlaySessionTest, TheDialogsHostOrJoinAndEnableJoinOnceThereIsSomewhereTo
   ASSERT_TRUE(platform::PressButton(Drive(), hostDlg, "Join Session"));
   const HWND dlg = platform::FindBox(Drive(), "Choose A Connection");
   ASSERT_NE(dlg, 0u);
-  auto enabled = [&](int id) { return Drive().Get([dlg, id] { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != 0; }); };
+  auto enabled = [&](int id) {
+    return Drive().Get([dlg, id] { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != 0; });
+  };
   EXPECT_TRUE(enabled(IdHostButton)) << "Host is always there";
   EXPECT_FALSE(enabled(IdJoinButton)) << "nowhere to join yet";
   // Games found on the local network, as the probe would list them.

@@ -10,7 +10,9 @@ namespace {
 
 using namespace platform::net;
 
-std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string Bytes(const std::vector<std::uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 TEST(LanProbe, AnswersDecodeOrAreNoAnswer) {
   struct Case {
