@@ -70,9 +70,13 @@ Comms* SetComms(Comms* comms) {
   return old;
 }
 
-Comms& CurrentComms() { return gComms ? *gComms : BuiltInComms(); }
+Comms& CurrentComms() {
+  return gComms ? *gComms : BuiltInComms();
+}
 
-void ReportEmptySlot() { FatalError("GameComX", 100, gMessageLayer.MsgSlotType); }
+void ReportEmptySlot() {
+  FatalError("GameComX", 100, gMessageLayer.MsgSlotType);
+}
 
 void ShowBadMsgLine(const char* tag, std::uint16_t type) {
   char text[96];

@@ -363,11 +363,19 @@ void SetMsgHandlerWindow(HWND window) { CurrentComms().SetMsgHandlerWindow(windo
 bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) {
   return CurrentComms().GetMsg(type, length, data, capacity);
 }
-void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) { CurrentComms().RejectMsg(tag, type, length); }
-void WaitForAck() { CurrentComms().WaitForAck(); }
-bool WaitForPlayerToJoin(TWindow* parent) { return CurrentComms().WaitForPlayerToJoin(parent); }
+void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
+  CurrentComms().RejectMsg(tag, type, length);
+}
+void WaitForAck() {
+  CurrentComms().WaitForAck();
+}
+bool WaitForPlayerToJoin(TWindow* parent) {
+  return CurrentComms().WaitForPlayerToJoin(parent);
+}
 
-bool MsgInSlot() { return gMessageLayer.MsgAvail.load(std::memory_order_acquire) != 0; }
+bool MsgInSlot() {
+  return gMessageLayer.MsgAvail.load(std::memory_order_acquire) != 0;
+}
 
 bool TakeSlotMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) {
   return TakeFromSlot(gMessageLayer, type, length, data, capacity);

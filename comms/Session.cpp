@@ -2,8 +2,18 @@
 
 #include "comms/Comms.h"
 
-bool StartDirectPlay() { return CurrentComms().StartDirectPlay(); }
-void StopDirectPlay() { CurrentComms().StopDirectPlay(); }
-void ShowDPlayDebugWindow(TWindow* parent) { CurrentComms().ShowDPlayDebugWindow(parent); }
-void ShowChatDialog(TWindow* parent) { CurrentComms().ShowChatDialog(parent); }
-void AddChatText(void* block) { CurrentComms().AddChatText(block); }
+bool StartDirectPlay() {
+  return CurrentComms().StartDirectPlay();
+}
+void StopDirectPlay() {
+  CurrentComms().StopDirectPlay();
+}
+void ShowDPlayDebugWindow(TWindow* parent) {
+  CurrentComms().ShowDPlayDebugWindow(parent);
+}
+void ShowChatDialog(TWindow* parent) {
+  CurrentComms().ShowChatDialog(parent);
+}
+void AddChatText(void* block) {
+  CurrentComms().AddChatText(block);
+}

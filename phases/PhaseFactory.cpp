@@ -29,13 +29,25 @@ PhaseFactory* SetPhaseFactory(PhaseFactory* factory) {
   return old;
 }
 
-PhaseFactory& CurrentPhaseFactory() { return gFactory ? *gFactory : BuiltInPhaseFactory(); }
+PhaseFactory& CurrentPhaseFactory() {
+  return gFactory ? *gFactory : BuiltInPhaseFactory();
+}
 
-TPhaseWindow* NewInitDeplPhase(TWindow* parent) { return CurrentPhaseFactory().NewInitDeplPhase(parent); }
-TPhaseWindow* NewProdPhase(TWindow* parent, std::int16_t mode) { return CurrentPhaseFactory().NewProdPhase(parent, mode); }
-TPhaseWindow* NewHQActPhase(TWindow* parent) { return CurrentPhaseFactory().NewHQActPhase(parent); }
-TPhaseWindow* NewMVPhase(TWindow* parent, bool blitz) { return CurrentPhaseFactory().NewMVPhase(parent, blitz); }
-TPhaseWindow* NewHQMobPhase(TWindow* parent, bool blitz) { return CurrentPhaseFactory().NewHQMobPhase(parent, blitz); }
+TPhaseWindow* NewInitDeplPhase(TWindow* parent) {
+  return CurrentPhaseFactory().NewInitDeplPhase(parent);
+}
+TPhaseWindow* NewProdPhase(TWindow* parent, std::int16_t mode) {
+  return CurrentPhaseFactory().NewProdPhase(parent, mode);
+}
+TPhaseWindow* NewHQActPhase(TWindow* parent) {
+  return CurrentPhaseFactory().NewHQActPhase(parent);
+}
+TPhaseWindow* NewMVPhase(TWindow* parent, bool blitz) {
+  return CurrentPhaseFactory().NewMVPhase(parent, blitz);
+}
+TPhaseWindow* NewHQMobPhase(TWindow* parent, bool blitz) {
+  return CurrentPhaseFactory().NewHQMobPhase(parent, blitz);
+}
 TPhaseWindow* NewCombatPhase(TWindow* parent, std::int16_t mode, bool blitz, std::int16_t number) {
   return CurrentPhaseFactory().NewCombatPhase(parent, mode, blitz, number);
 }

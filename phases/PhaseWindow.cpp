@@ -114,4 +114,6 @@ void ReportBadMsg(const char* tag, std::uint16_t type) {
   ShowBadMsgLine(tag, type);
 }
 
-void RejectBadMsg(const char* tag, std::uint16_t type, std::uint16_t length) { RejectMsg(tag, type, length); }
+void RejectBadMsg(const char* tag, std::uint16_t type, std::uint16_t length) {
+  RejectMsg(tag, type, length);
+}

@@ -3,8 +3,8 @@
 // index (1 to 79), applied when the battles are resolved; -1 is none. The start-up clears it.
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 constexpr int PendingPursuitHitCount = 80;
 
@@ -15,4 +15,6 @@ struct TPursuitHitsState {
 inline TPursuitHitsState gPursuitHits;
 inline auto& PendingPursuitHits = gPursuitHits.PendingPursuitHits;
 
-inline void ClearPendingPursuitHits() { gPursuitHits = TPursuitHitsState(); }
+inline void ClearPendingPursuitHits() {
+  gPursuitHits = TPursuitHitsState();
+}

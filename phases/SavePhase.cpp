@@ -11,9 +11,9 @@
 #include "phases/Sequencer.h"
 #include "platform/sys/FileIo.h"
 #include "platform/sys/PlainName.h"
+#include "platform/win/DialogIds.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 
 namespace {
@@ -106,14 +106,14 @@ bool TSaveGameWn::Find(TEventInfo& ev) {
 }
 
 LRESULT TSaveGameWn::EvSaveGame(WPARAM, LPARAM) {
+  if (OwnSaved) return 1;  // one save per window
   ::SetMsgHandlerWindow(HWindow);
   if (AutoSaveGame || PlayMode == ModePBEM) {
     TWindow* owner = MainWn ? static_cast<TWindow*>(MainWn) : Parent;
     // A write that fails is asked about: the file chosen stays, the last good save is kept.
     while (OpenSaveGameFile(owner)) {
       if (WriteSaveGame()) break;
-      if (PhaseBox("Error saving file", "File Error",
-                       MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+      if (PhaseBox("Error saving file", "File Error", MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
         if (PlayMode == ModePBEM) MoveSaveFailed = 1;
         break;
       }
@@ -143,4 +143,6 @@ LRESULT TSaveGameWn::SyncSaveGame(WPARAM type, LPARAM) {
   return 1;
 }
 
-bool TSaveGameWn::CanClose() { return PeerSaved && OwnSaved; }
+bool TSaveGameWn::CanClose() {
+  return PeerSaved && OwnSaved;
+}

@@ -100,7 +100,8 @@ LRESULT TScenExWn::EvSendScenData(WPARAM, LPARAM) {
 }
 
 LRESULT TScenExWn::EvGameMsg(WPARAM, LPARAM length) {
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length) <= MsgDataMax ? static_cast<std::size_t>(length) : MsgDataMax);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length) <= MsgDataMax ? static_cast<std::size_t>(length)
+                                                                                  : MsgDataMax);
   std::uint16_t got = 0, gotType = 0;
   if (!GetMsg(&gotType, &got, buffer.data(), static_cast<std::uint16_t>(buffer.size()))) return 1;
   buffer.resize(got < buffer.size() ? got : buffer.size());
@@ -119,7 +120,9 @@ void TScenExWn::GetScenData() {
   if (!CheckOtherScenData(OtherType, OtherRec, OwnRec)) ScenMismatch = 1;
 }
 
-bool TScenExWn::CanClose() { return Quitting || (Received && Sent); }
+bool TScenExWn::CanClose() {
+  return Quitting || (Received && Sent);
+}
 
 TWeatherWn::TWeatherWn(TWindow* parent) : TPhaseWindow(parent, true) {}
 

@@ -20,8 +20,8 @@
 #include "phases/SavePhase.h"
 #include "phases/ScenExchange.h"
 #include "phases/SupplyPhase.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/DialogIds.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/MessageBoxKinds.h"
 #include "platform/win/Window.h"
 
@@ -29,14 +29,18 @@ namespace {
 
 using enum StepOutcome;
 
-std::int16_t Other(std::int16_t side) { return side == SideSoviet ? SideGerman : SideSoviet; }
+std::int16_t Other(std::int16_t side) {
+  return side == SideSoviet ? SideGerman : SideSoviet;
+}
 
 void SetPhasing(std::int16_t side) {
   PhasingSide = side;
   NonPhasingSide = Other(side);
 }
 
-bool FirstHalf() { return CurDate.Half == 1; }
+bool FirstHalf() {
+  return CurDate.Half == 1;
+}
 
 // Whether an HQ of the phasing side has the property.
 template <class Pred>
@@ -56,7 +60,6 @@ void EndProgram(int exitCode) {
   Quitting = 1;
   RequestQuit(exitCode);
 }
-
 
 void EndProgramWithBox(const char* text, int exitCode) {
   Quitting = 1;
@@ -477,8 +480,7 @@ StepOutcome SendMoveFile(TWindow* parent) {
 StepOutcome GameOver(TWindow*) {
   if (PlayMode == ModePBEM) {
     GameStep = GameStepProduction;
-    if (PhaseBox("Continue to next scenario?", "Game Over", MB_YESNO | MB_ICONQUESTION) == IDYES)
-      return Post;
+    if (PhaseBox("Continue to next scenario?", "Game Over", MB_YESNO | MB_ICONQUESTION) == IDYES) return Post;
     if (PBEMPerforming) {
       EndProgram(0);
       return Stopped;
@@ -537,7 +539,9 @@ const TStepRow* FindStep(std::int16_t step) {
 
 }  // namespace
 
-std::span<const TStepRow> SequencerSteps() { return kSteps; }
+std::span<const TStepRow> SequencerSteps() {
+  return kSteps;
+}
 
 void NextGamePhase(TWindow* parent) {
   CheckUnitIds();
@@ -565,25 +569,42 @@ void NextGamePhase(TWindow* parent) {
 
 const char* GetPhaseStr(std::int16_t step) {
   switch (step) {
-    case 1: case 2: case 3: return "Initial Deployment";
-    case 5: return "Begin Turn";
-    case 7: case 8: return "Production";
-    case 15: return "HQ Activation";
-    case 16: return "Movement";
-    case 17: return "Mobilization";
-    case 18: return "Combat";
-    case 20: return "Blitz Movement";
-    case 22: return "Blitz Mobilization";
-    case 23: return "Blitz Combat";
-    case 26: return "Supply";
-    case 29: return "Turn End";
+    case 1:
+    case 2:
+    case 3:
+      return "Initial Deployment";
+    case 5:
+      return "Begin Turn";
+    case 7:
+    case 8:
+      return "Production";
+    case 15:
+      return "HQ Activation";
+    case 16:
+      return "Movement";
+    case 17:
+      return "Mobilization";
+    case 18:
+      return "Combat";
+    case 20:
+      return "Blitz Movement";
+    case 22:
+      return "Blitz Mobilization";
+    case 23:
+      return "Blitz Combat";
+    case 26:
+      return "Supply";
+    case 29:
+      return "Turn End";
     default:
       FatalError("GetPhaseStr", step, 0);
       return "Unknown";
   }
 }
 
-void QuitGame() { EndProgram(1); }
+void QuitGame() {
+  EndProgram(1);
+}
 
 void SolitaireSetSide(std::int16_t side) {
   if (PlayMode != ModeSolitaire) return;
@@ -611,27 +632,38 @@ TPBEMResume PBEMResumeFor(std::int16_t kind, bool performing, std::int16_t local
   const std::int16_t other = Other(localSide);
   TPBEMResume r;
   switch (kind) {
-    case PBEM_FIRSTSETUP: break;
-    case PBEM_SECONDSETUP: r.Step = performing ? GameStepReplayDepl : 0; break;
+    case PBEM_FIRSTSETUP:
+      break;
+    case PBEM_SECONDSETUP:
+      r.Step = performing ? GameStepReplayDepl : 0;
+      break;
     case PBEM_PERFORMMOVE:
       r.Step = GameStepHQActivation;
       r.TurnFirstSide = performing ? localSide : other;
       break;
     case PBEM_MOVERESULTS:
-      if (!performing) r.Refusal = "PBEM_MOVERESULTS";
-      else r.Step = GameStepReplayCombat, r.PhasingSide = localSide;
+      if (!performing)
+        r.Refusal = "PBEM_MOVERESULTS";
+      else
+        r.Step = GameStepReplayCombat, r.PhasingSide = localSide;
       break;
     case PBEM_PERFORMBLITZ:
-      if (performing) r.Refusal = "PBEM_PERFORMBLITZ";
-      else r.Step = GameStepReplayBlitz, r.PhasingSide = other;
+      if (performing)
+        r.Refusal = "PBEM_PERFORMBLITZ";
+      else
+        r.Step = GameStepReplayBlitz, r.PhasingSide = other;
       break;
     case PBEM_BLITZRESULTS:
-      if (!performing) r.Refusal = "PBEM_BLITZRESULTS";
-      else r.Step = GameStepReplayBlitzCombat, r.PhasingSide = localSide;
+      if (!performing)
+        r.Refusal = "PBEM_BLITZRESULTS";
+      else
+        r.Step = GameStepReplayBlitzCombat, r.PhasingSide = localSide;
       break;
     case PBEM_PRODRESULTS:
-      if (performing) r.Refusal = "PBEM_PRODRESULTS";
-      else r.Step = GameStepReplayProd;
+      if (performing)
+        r.Refusal = "PBEM_PRODRESULTS";
+      else
+        r.Step = GameStepReplayProd;
       break;
     default:
       r.NoKind = true;

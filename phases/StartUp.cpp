@@ -34,9 +34,9 @@
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "platform/sys/FileIo.h"
+#include "platform/win/DialogIds.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 
 namespace {
@@ -68,7 +68,9 @@ class TWaitCursor {
   HCURSOR Old;
 };
 
-int Box(TWindow* w, const char* text, const char* caption, UINT type) { return w->MessageBox(text, caption, type); }
+int Box(TWindow* w, const char* text, const char* caption, UINT type) {
+  return w->MessageBox(text, caption, type);
+}
 
 // A loader's box, then the end with its exit code. Quitting first: nothing queued may start a phase.
 void LoaderFailed(TWindow* w, TWaitCursor& cursor, int error, const char* format, const char* caption, UINT icon,
@@ -89,18 +91,30 @@ void EndStartUp(int exitCode) {
 // Steps a saved game of Solitaire or a live game can hold: those that follow a save.
 bool SaveHoldsStep(std::int16_t step, std::uint16_t mode) {
   switch (step) {
-    case GameStepSecondDepl: case GameStepSecondProd:
+    case GameStepSecondDepl:
+    case GameStepSecondProd:
       return mode == ModeSolitaire;
-    case GameStepInitSave: case GameStepBeginTurn: case GameStepProduction: case GameStepHQActivation:
-    case GameStepMovement: case GameStepMobilization: case GameStepCombat: case GameStepBlitzMovement:
-    case GameStepBlitzMobilization: case GameStepBlitzCombat: case GameStepSupply: case GameStepTurnEnd:
+    case GameStepInitSave:
+    case GameStepBeginTurn:
+    case GameStepProduction:
+    case GameStepHQActivation:
+    case GameStepMovement:
+    case GameStepMobilization:
+    case GameStepCombat:
+    case GameStepBlitzMovement:
+    case GameStepBlitzMobilization:
+    case GameStepBlitzCombat:
+    case GameStepSupply:
+    case GameStepTurnEnd:
       return true;
     default:
       return false;
   }
 }
 
-std::int16_t Other(std::int16_t side) { return side == SideSoviet ? SideGerman : SideSoviet; }
+std::int16_t Other(std::int16_t side) {
+  return side == SideSoviet ? SideGerman : SideSoviet;
+}
 
 void CaptionFrame() {
   char text[64];
@@ -196,7 +210,8 @@ bool StartPBEM(TMossGroveWindow* w) {
     SendMoveFileStep = PBEM_FIRSTSETUP;
     RunOpponentNameDialog(w);
   } else if (!ResumeGame) {
-    Box(w, "As you deploy second, you will\n need to enter the name of\n your opponent's move file.", "PBEM Mode", MB_OK);
+    Box(w, "As you deploy second, you will\n need to enter the name of\n your opponent's move file.", "PBEM Mode",
+        MB_OK);
     w->Invalidate(true);
     PBEMPerforming = 0;
     SendMoveFileStep = PBEM_SECONDSETUP;
@@ -242,11 +257,16 @@ const char* SavedGameRefusal() {
 
 std::int16_t ResumeSideOf(std::int16_t step) {
   switch (step) {
-    case GameStepSecondDepl: return Other(DeployFirstSide);
-    case GameStepProduction: return PlayMode == ModeSolitaire ? SideGerman : LocalSide;
-    case GameStepSecondProd: return SideSoviet;
-    case GameStepHQActivation: return TurnFirstSide;
-    default: return PhasingSide;
+    case GameStepSecondDepl:
+      return Other(DeployFirstSide);
+    case GameStepProduction:
+      return PlayMode == ModeSolitaire ? SideGerman : LocalSide;
+    case GameStepSecondProd:
+      return SideSoviet;
+    case GameStepHQActivation:
+      return TurnFirstSide;
+    default:
+      return PhasingSide;
   }
 }
 
@@ -268,19 +288,32 @@ std::string ResumeMessage() {
     text += date;
     text += ".\n\nYou are about to ";
     switch (RecvMoveFileStep) {
-      case 2: text += "replay your\nopponent's deployment."; break;
-      case 3: text += PBEMPerforming ? "perform the\nHQ Activation phase." : "replay your\nopponent's turn."; break;
-      case 4: text += "replay your\ncombat results."; break;
-      case 5: text += "replay your\nopponent's Blitz phase."; break;
-      case 6: text += "replay your\nBlitz combat results."; break;
-      case 7: text += "replay your\nopponent's Production phase."; break;
-      default: break;
+      case 2:
+        text += "replay your\nopponent's deployment.";
+        break;
+      case 3:
+        text += PBEMPerforming ? "perform the\nHQ Activation phase." : "replay your\nopponent's turn.";
+        break;
+      case 4:
+        text += "replay your\ncombat results.";
+        break;
+      case 5:
+        text += "replay your\nopponent's Blitz phase.";
+        break;
+      case 6:
+        text += "replay your\nBlitz combat results.";
+        break;
+      case 7:
+        text += "replay your\nopponent's Production phase.";
+        break;
+      default:
+        break;
     }
     return text;
   }
   char phase[128];
-  std::snprintf(phase, sizeof phase, "\n\nIt is the %s %s Phase\n%s", ResumeSideOf(ResumeStep) == SideSoviet ? "Soviet" : "German",
-                GetPhaseStr(ResumeStep), date);
+  std::snprintf(phase, sizeof phase, "\n\nIt is the %s %s Phase\n%s",
+                ResumeSideOf(ResumeStep) == SideSoviet ? "Soviet" : "German", GetPhaseStr(ResumeStep), date);
   return text + phase;
 }
 
@@ -316,7 +349,8 @@ LRESULT TMossGroveWindow::EvStartGame(WPARAM, LPARAM) {
 
   CaptionFrame();
   TWaitCursor cursor;
-  StartLineMarks = !ResumeGame && !Campaign && ScenYear == 1941 && ScenSeason == SeasonSummer && LocalSide == SideSoviet;
+  StartLineMarks =
+      !ResumeGame && !Campaign && ScenYear == 1941 && ScenSeason == SeasonSummer && LocalSide == SideSoviet;
   if (int r = OpenGameMap(kMapPicture); r != 0) {
     if (saveFile != HFILE_ERROR) _lclose(saveFile);
     LoaderFailed(this, cursor, r, "Error %d occured opening map", kMapPicture, MB_ICONEXCLAMATION, 1);

@@ -13,13 +13,15 @@
 #include "model/ModelState.h"
 #include "model/Supply.h"
 #include "phases/Sequencer.h"
-#include "platform/win/MessageBox.h"
 #include "platform/win/DialogIds.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/MessageBoxKinds.h"
 
 namespace {
 
-bool OnMap(const THexPos& h) { return h.Col >= 1 && h.Col < HexCols && h.Row >= 1 && h.Row < HexRows; }
+bool OnMap(const THexPos& h) {
+  return h.Col >= 1 && h.Col < HexCols && h.Row >= 1 && h.Row < HexRows;
+}
 
 // After the last local unit of a hex is gone, the enemy units left there are hidden again.
 void HideEnemiesLeftIn(const THexPos& hex, int localSide) {
@@ -80,7 +82,9 @@ TSupplyPhase::TSupplyPhase(TWindow* parent) : TPhaseWindow(parent, true) {
   RemoteDone = PlayMode != ModeInteractive ? 1 : 0;
 }
 
-TSupplyPhase::~TSupplyPhase() { SuspendFlag = 0; }
+TSupplyPhase::~TSupplyPhase() {
+  SuspendFlag = 0;
+}
 
 void TSupplyPhase::SetupWindow() {
   TPhaseWindow::SetupWindow();

@@ -45,14 +45,16 @@ std::string Board(Copy& c) {
   return at == std::string::npos ? d : d.substr(0, at);
 }
 
-// Ends phase after phase (the placeholders of the phases still to come) until the box is up.
+// Ends phase after phase until the box is up. A combat phase without battles says so in its own box,
+// which the player answers; the phase ends with it.
 void EndPhasesUntilBox(Copy& c, const std::string& caption) {
   const std::string frame = Value(c.Ask("frame"));
   for (int i = 0; i < 16; ++i) {
     if (!Value(c.Ask("box " + caption)).empty()) return;
-    // A phase's own note ("No battles this turn") is acknowledged on the way.
-    if (const std::string other = Value(c.Ask("box")); !other.empty()) {
-      c.Ask("press " + other + " OK");
+    const std::string none = Value(c.Ask("box Combat Phase"));
+    if (!none.empty()) {
+      ASSERT_EQ(c.Ask("boxtext " + none), "ok No battles this turn");
+      ASSERT_EQ(c.Ask("press " + none + " OK"), "ok");
       c.Ask("advance 3000");
       continue;
     }

@@ -32,7 +32,7 @@ class RecordingComms : public Comms {
   ~RecordingComms() override { SetComms(old_ == &BuiltInComms() ? nullptr : old_); }
 
   std::vector<SentMsg> Sent;
-  std::vector<std::string> Calls;    // "OpenReceiveMoveFile <path>", "CreateSendMoveFile", "Reject <tag> <type>", ...
+  std::vector<std::string> Calls;  // "OpenReceiveMoveFile <path>", "CreateSendMoveFile", "Reject <tag> <type>", ...
   bool SendResult = true;
   bool OpenReceiveResult = true;
   bool CreateSendResult = true;
@@ -43,7 +43,9 @@ class RecordingComms : public Comms {
   void (*DuringWait)() = nullptr;
 
   bool CanPlay(std::uint16_t) override { return true; }
-  bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override { return Record(type, length, data, false); }
+  bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
+    return Record(type, length, data, false);
+  }
   bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) override {
     const bool r = Record(type, length, data, true);
     if (DuringWait) {
@@ -61,9 +63,7 @@ class RecordingComms : public Comms {
   }
   void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) override {
     Calls.push_back("Reject " + std::string(tag) + " " + std::to_string(type) + " " + std::to_string(length));
-    // Recorded, taken out and shown; the game goes on, so a test sees what follows.
-    TakeSlotMsg(nullptr, nullptr, nullptr, 0);
-    ShowBadMsgLine(tag, type);
+    BuiltInComms().RejectMsg(tag, type, length);
   }
   void SetMsgHandlerWindow(HWND window) override { BuiltInComms().SetMsgHandlerWindow(window); }
   void WaitForAck() override {}

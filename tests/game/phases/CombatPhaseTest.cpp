@@ -691,11 +691,25 @@ TEST_F(CombatWindowTest, HQsLoseAStepAndGoInactiveAtThePhaseEnd) {
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][55].Steps; }), 0);
 }
 
-TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
+// The resolver's record after a battle must be that battle's dice: of its count, each 1 to 6. Any other
+// record is refused and the PBEM run ends (exit code 11) with nothing fought or echoed; the dice that
+// pass start the battle and echo its record.
+struct ResolverRecordRow {
+  const char* name;
+  std::uint16_t type;
+  std::vector<std::uint8_t> data;
+  bool fought;
+  const char* box;  // the box that names the fault first, or null
+};
+
+class ResolverRecordTest : public CombatWindowTest, public ::testing::WithParamInterface<ResolverRecordRow> {};
+
+TEST_P(ResolverRecordTest, OnlyTheBattlesDiceStartIt) {
+  const ResolverRecordRow& row = GetParam();
   RecordingComms comms;
   Drive().Call([] {
     PlayMode = ModePBEM;
-    LocalSide = OtherSide = SideSoviet;
+    LocalSide = SideSoviet;
     OtherSide = SideGerman;
     Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
     Place(SideGerman, 1, {10, 10});
@@ -712,21 +726,47 @@ TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
   EncodeBattleMsg(b, v.data());
   Drive().Call([&] { DeliverGameMsg(MsgBattle, v); });
   Settle();
-  Drive().Call([] { DeliverGameMsg(MsgUnitFire, {0, 1, 1, 0, 0, 0}); });
+  ASSERT_TRUE(comms.Sent.empty()) << "the battle waits for its dice";
+  Drive().Call([&] { DeliverGameMsg(row.type, row.data); });
   Settle();
-  EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: DieRollMsg [34] [6]"), Boxes.Texts.end());
-  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
-  EXPECT_TRUE(comms.Sent.empty());  // nothing fought, nothing echoed
-  // Dice of the wrong count are refused too; the right ones start the battle.
-  Drive().Call([] { DeliverGameMsg(MsgDieRolls, {1, 2, 3}); });
-  Settle();
-  EXPECT_TRUE(comms.Sent.empty());
-  Drive().Call([] { DeliverGameMsg(MsgDieRolls, {1, 2, 3, 4, 5, 6, 1, 2}); });
-  Settle();
-  ASSERT_FALSE(comms.Sent.empty());
-  EXPECT_EQ(comms.Sent[0].Type, MsgBattle);
-  EXPECT_EQ(comms.Sent[0].Data, v);
+  const auto pbemBox = std::find_if(Boxes.Texts.begin(), Boxes.Texts.end(),
+                                    [](const std::string& t) { return t.rfind("PBEM Mode: ", 0) == 0; });
+  if (row.fought) {
+    ASSERT_FALSE(comms.Sent.empty());
+    EXPECT_EQ(comms.Sent[0].Type, MsgBattle);
+    EXPECT_EQ(comms.Sent[0].Data, v);
+    EXPECT_EQ(pbemBox, Boxes.Texts.end());
+    EXPECT_FALSE(Drive().Finished());
+    return;
+  }
+  if (row.box) {
+    EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), row.box), Boxes.Texts.end());
+  }
+  const std::string reject = "Reject ";
+  EXPECT_NE(std::find_if(comms.Calls.begin(), comms.Calls.end(),
+                         [&](const std::string& c) {
+                           return c.rfind(reject, 0) == 0 &&
+                                  c.find(" " + std::to_string(row.type) + " " + std::to_string(row.data.size())) !=
+                                      std::string::npos;
+                         }),
+            comms.Calls.end());
+  EXPECT_TRUE(comms.Sent.empty()) << "nothing fought, nothing echoed";
+  ASSERT_NE(pbemBox, Boxes.Texts.end());
+  EXPECT_NE(pbemBox->find("message " + std::to_string(row.type) + " is not valid"), std::string::npos) << *pbemBox;
+  Drive().RunUntil([] { return false; }, 10);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 11);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ResolverRecordTest,
+    ::testing::Values(
+        ResolverRecordRow{"UnitFire", MsgUnitFire, {0, 1, 1, 0, 0, 0}, false, "Fatal Error: DieRollMsg [34] [6]"},
+        ResolverRecordRow{"TooFewDice", MsgDieRolls, {1, 2, 3}, false, nullptr},
+        ResolverRecordRow{"DieOfSeven", MsgDieRolls, {1, 2, 3, 4, 5, 6, 1, 7}, false, nullptr},
+        ResolverRecordRow{"DieOfZero", MsgDieRolls, {0, 2, 3, 4, 5, 6, 1, 2}, false, nullptr},
+        ResolverRecordRow{"TheBattlesDice", MsgDieRolls, {1, 2, 3, 4, 5, 6, 1, 2}, true, nullptr}),
+    [](const ::testing::TestParamInfo<ResolverRecordRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mgtest
@@ -955,7 +995,15 @@ TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
   Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 2, 0}); });  // more steps than it has now
   Settle();
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
-  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
+  // Refused: the replay of a file that does not hold together ends the PBEM run.
+  EXPECT_NE(std::find_if(comms.Calls.begin(), comms.Calls.end(),
+                         [](const std::string& c) { return c.rfind("Reject ", 0) == 0 && c.find(" 11 4") != std::string::npos; }),
+            comms.Calls.end());
+  ASSERT_FALSE(Boxes.Texts.empty());
+  EXPECT_EQ(Boxes.Texts.back().rfind("PBEM Mode: ", 0), 0u) << Boxes.Texts.back();
+  Drive().RunUntil([] { return false; }, 10);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 11);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // loaders failing in turn on damaged copies in the test's folder, and what a resumed game is told.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -64,7 +65,8 @@ class StartUp : public mgtest::AppFixture {
   bool PickFile(const char* caption, const std::string& path) {
     const HWND box = Box(caption);
     if (!box) return false;
-    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) && platform::PressButton(Drive(), box, "OK");
+    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) &&
+           platform::PressButton(Drive(), box, "OK");
   }
   bool Ended() {
     Drive().RunUntil([] { return false; }, 2000);
@@ -84,12 +86,12 @@ TEST_F(StartUp, TheDialogFirstShowsANewSolitaireCampaignForTheSovietSide) {
     const char* text;
     bool checked;
   };
-  const Row rows[] = {{101, "New Game", true},    {102, "Resume", false},    {103, "Interactive", false},
-                      {104, "PBEM", false},       {105, "Solitaire", true},  {106, "Soviet", true},
-                      {107, "German", false},     {108, "Summer 41", false}, {109, "Winter 41", false},
-                      {110, "Summer 42", false},  {111, "Winter 42", false}, {112, "Summer 43", false},
-                      {113, "Winter 43", false},  {114, "Summer 44", false}, {115, "Winter 44", false},
-                      {116, "Historical", true},  {1, "Ok", false},          {2, "Cancel", false}};
+  const Row rows[] = {{101, "New Game", true},   {102, "Resume", false},    {103, "Interactive", false},
+                      {104, "PBEM", false},      {105, "Solitaire", true},  {106, "Soviet", true},
+                      {107, "German", false},    {108, "Summer 41", false}, {109, "Winter 41", false},
+                      {110, "Summer 42", false}, {111, "Winter 42", false}, {112, "Summer 43", false},
+                      {113, "Winter 43", false}, {114, "Summer 44", false}, {115, "Winter 44", false},
+                      {116, "Historical", true}, {1, "Ok", false},          {2, "Cancel", false}};
   for (const Row& r : rows) {
     const platform::ControlState c = platform::ReadControl(Drive(), Drive().FindChild(box, r.id));
     EXPECT_EQ(c.Text, r.text) << r.id;
@@ -122,7 +124,9 @@ struct ChoiceRow {
   int campaign;
   int startLineMarks;
 };
-void PrintTo(const ChoiceRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const ChoiceRow& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class StartUpChoices : public StartUp, public ::testing::WithParamInterface<ChoiceRow> {};
 
@@ -145,10 +149,11 @@ TEST_P(StartUpChoices, StartsTheGameChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StartUpChoices,
-    ::testing::Values(ChoiceRow{"Campaign", {}, "MossGrove : Historical Scenario", 0, 1941, SeasonSummer, 1, 0},
-                      ChoiceRow{"Summer41Soviet", {108}, "MossGrove : Summer 1941 Scenario", 0, 1941, SeasonSummer, 0, 1},
-                      ChoiceRow{"Summer41German", {108, 107}, "MossGrove : Summer 1941 Scenario", 1, 1941, SeasonSummer, 0, 0},
-                      ChoiceRow{"Winter43", {113}, "MossGrove : Winter 1943 Scenario", 0, 1943, SeasonWinter, 0, 0}),
+    ::testing::Values(
+        ChoiceRow{"Campaign", {}, "MossGrove : Historical Scenario", 0, 1941, SeasonSummer, 1, 0},
+        ChoiceRow{"Summer41Soviet", {108}, "MossGrove : Summer 1941 Scenario", 0, 1941, SeasonSummer, 0, 1},
+        ChoiceRow{"Summer41German", {108, 107}, "MossGrove : Summer 1941 Scenario", 1, 1941, SeasonSummer, 0, 0},
+        ChoiceRow{"Winter43", {113}, "MossGrove : Winter 1943 Scenario", 0, 1943, SeasonWinter, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each way back to the dialog leaves the game as the dialog left it and no save file behind.
@@ -215,7 +220,9 @@ struct RefusedRow {
   std::int16_t kind;
   std::uint8_t performing;
 };
-void PrintTo(const RefusedRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const RefusedRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class RefusedSaves : public StartUp, public ::testing::WithParamInterface<RefusedRow> {};
 
 TEST_P(RefusedSaves, AreABadFileFormat) {
@@ -270,6 +277,51 @@ TEST_F(StartUp, AResumeGoesOnAtItsStepAndSavesIntoItsFile) {
   SaveScreen("phases", "resume-message");
 }
 
+// The resume message by mode, opponent, and the kind a PBEM game reads next.
+TEST(ResumeMessages, ByModeAndKind) {
+  struct Row {
+    std::uint16_t mode;
+    const char* opponent;
+    std::int16_t kind;
+    std::uint8_t performing;
+    const char* text;
+  };
+  const Row rows[] = {
+      {ModeSolitaire, "", 0, 0, "You are resuming a Solitaire game.\n\n\nIt is the German Combat Phase\nAug II 1941"},
+      {ModeInteractive, "Anna", 0, 0,
+       "You are resuming a Interactive game against\nAnna.  \n\nIt is the German Combat Phase\nAug II 1941"},
+      {ModePBEM, "Anna", 2, 1,
+       "You are resuming a PBEM game against\nAnna.  The date is Aug II 1941.\n\nYou are about to replay your\n"
+       "opponent's deployment."},
+      {ModePBEM, "", 3, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to perform the\nHQ Activation phase."},
+      {ModePBEM, "", 3, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's turn."},
+      {ModePBEM, "", 4, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\ncombat results."},
+      {ModePBEM, "", 5, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's Blitz "
+       "phase."},
+      {ModePBEM, "", 6, 1,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nBlitz combat "
+       "results."},
+      {ModePBEM, "", 7, 0,
+       "You are resuming a PBEM game.\nThe date is Aug II 1941.\n\nYou are about to replay your\nopponent's Production "
+       "phase."},
+  };
+  for (const Row& r : rows) {
+    ResetModelState();
+    PlayMode = r.mode;
+    std::strcpy(OpponentName, r.opponent);
+    RecvMoveFileStep = r.kind;
+    PBEMPerforming = r.performing;
+    ResumeStep = GameStepCombat;
+    PhasingSide = SideGerman;
+    CurDate = TGameDate{1941, 7, 2};
+    EXPECT_EQ(ResumeMessage(), r.text) << r.mode << " " << r.kind;
+  }
+}
+
 // The side the resume message names, by step: the side the step acts for.
 TEST(ResumeSide, IsTheSideTheStepActsFor) {
   ResetModelState();
@@ -282,9 +334,9 @@ TEST(ResumeSide, IsTheSideTheStepActsFor) {
     std::int16_t step;
     std::int16_t side;
   };
-  for (const Row& r : {Row{GameStepSecondDepl, SideGerman}, Row{GameStepProduction, SideGerman},
-                       Row{GameStepSecondProd, SideSoviet}, Row{GameStepHQActivation, SideSoviet},
-                       Row{GameStepCombat, SideGerman}})
+  for (const Row& r :
+       {Row{GameStepSecondDepl, SideGerman}, Row{GameStepProduction, SideGerman}, Row{GameStepSecondProd, SideSoviet},
+        Row{GameStepHQActivation, SideSoviet}, Row{GameStepCombat, SideGerman}})
     EXPECT_EQ(ResumeSideOf(r.step), r.side) << r.step;
 }
 
@@ -296,7 +348,9 @@ struct LoaderRow {
   int exitCode;
   std::vector<int> checks;  // the scenario file is read for a scenario, not the campaign
 };
-void PrintTo(const LoaderRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const LoaderRow& r, std::ostream* os) {
+  *os << r.name;
+}
 class LoaderFails : public StartUp, public ::testing::WithParamInterface<LoaderRow> {};
 
 TEST_P(LoaderFails, ShowsItsBoxAndEndsWithItsCode) {
@@ -312,13 +366,12 @@ TEST_P(LoaderFails, ShowsItsBoxAndEndsWithItsCode) {
   EXPECT_TRUE(factory.Made.empty()) << "no phase after a failed loader";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LoaderFails,
-    ::testing::Values(LoaderRow{"MapPicture", "Mossgrov.bmp", "Mossgrov.bmp: Error ", 1, {}},
-                      LoaderRow{"Terrain", "mossgrov.ter", "ReadHexMapData: Error ", 2, {}},
-                      LoaderRow{"Units", "mgunit.dat", "InitUnitData: Error ", 3, {}},
-                      LoaderRow{"Scenario", "ScenData/Sum41.DAT", "File error: Error ", 5, {108}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, LoaderFails,
+                         ::testing::Values(LoaderRow{"MapPicture", "Mossgrov.bmp", "Mossgrov.bmp: Error ", 1, {}},
+                                           LoaderRow{"Terrain", "mossgrov.ter", "ReadHexMapData: Error ", 2, {}},
+                                           LoaderRow{"Units", "mgunit.dat", "InitUnitData: Error ", 3, {}},
+                                           LoaderRow{"Scenario", "ScenData/Sum41.DAT", "File error: Error ", 5, {108}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A screen too small for the map: the layout's box and code, and nothing after it.
 TEST_F(StartUp, AScreenTooSmallEndsAtTheLayout) {
