@@ -5,7 +5,8 @@
 // table is compared without more code.
 //
 // Left out: what a copy keeps alone (the local side, the players' names, Revealed, DieTally, the move
-// files' state) and what only the acting copy works out (MovePoints, RailMoves, InCommand).
+// files' state, a unit's place in the detail area) and what only the acting copy works out
+// (MovePoints, RailMoves, InCommand).
 
 #include <cstdint>
 #include <string>

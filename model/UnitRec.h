@@ -102,7 +102,7 @@ struct Layout<TUnitRec> {
       Field<&TUnitRec::MovePoints>("MovePoints", 32, FieldLocal),
       Field<&TUnitRec::Steps>("Steps", 34),
       Field<&TUnitRec::Hex>("Hex", 36),
-      Field<&TUnitRec::Slot>("Slot", 40),
+      Field<&TUnitRec::Slot>("Slot", 40, FieldLocal),  // the detail area's place for the unit
       Field<&TUnitRec::TacOfs>("TacOfs", 42),
       Field<&TUnitRec::OpOfs>("OpOfs", 46),
       Field<&TUnitRec::Revealed>("Revealed", 52, FieldLocal),

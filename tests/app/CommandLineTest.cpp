@@ -21,6 +21,8 @@ TEST(CommandLine, RefusesBadArguments) {
       {{"--seed", "-1"}, "--seed"},
       {{"--seed", "4294967296"}, "--seed"},
       {{"--port", "65536"}, "--port"},
+      {{"--port", "-1"}, "--port"},
+      {{"--join", "127.0.0.1", "--port", "0"}, "--join wants a --port"},
       {{"--dir"}, "--dir"},
       {{"--join"}, "--join"},
       {{"--host", "--join", "127.0.0.1"}, "exclude"},

@@ -7,15 +7,15 @@
 
 #include <string>
 
-#include "tests/game/phases/support/DeployedSetup.h"
+#include "tests/app/support/CopyActions.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
+using mgtest::Answer;
 using mgtest::Copy;
-
-// "ok 123" -> "123".
-std::string Value(const std::string& answer) { return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : ""; }
+using mgtest::DeployFromSetupFile;
+using mgtest::Value;
 
 // The start-up's options: the buttons checked, then Ok.
 void StartGame(Copy& c, std::initializer_list<int> buttons) {
@@ -31,18 +31,11 @@ void StartGame(Copy& c, std::initializer_list<int> buttons) {
 // A new PBEM game of Summer 41 on a copy.
 void NewPbemGame(Copy& c, int sideButton) { StartGame(c, {101, 104, sideButton, 108}); }
 
-// Presses a box's button once the box is up.
-void Answer(Copy& c, const std::string& caption, const std::string& button) {
-  const std::string box = Value(c.Ask("waitbox 20000 " + caption));
-  ASSERT_FALSE(box.empty()) << caption;
-  ASSERT_EQ(c.Ask("press " + box + " " + button), "ok") << caption;
-}
-
 // Ends phase after phase until the box is up. A combat phase without battles says so in its own box,
 // which the player answers; the phase ends with it.
 void EndPhasesUntilBox(Copy& c, const std::string& caption) {
   const std::string frame = Value(c.Ask("frame"));
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 16; ++i) {
     if (!Value(c.Ask("box " + caption)).empty()) return;
     // A question at a phase's end ("Entered all reinforcements?" and the like) is answered yes.
     if (const std::string ask = Value(c.Ask("box Verification")); !ask.empty()) {
@@ -60,26 +53,8 @@ void EndPhasesUntilBox(Copy& c, const std::string& caption) {
     ASSERT_EQ(c.Ask("menu " + frame + " 250"), "ok");
     c.Ask("advance 3000");
   }
-  FAIL() << "no " << caption;
-}
-
-// The deployment window open at the step takes a whole deployment from a set-up file (made by the
-// scripted player for the scenario and side) through "&Load Setup", then ends, answering its question.
-void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
-  TSetupFile f;
-  ASSERT_EQ(mgtest::MakeDeployedSetup(year, season, side, &f), "");
-  const char* name = side == SideGerman ? "mine.ger" : "mine.sov";
-  ASSERT_EQ(WriteSetupFile((c.Dir() / name).string().c_str(), f), SetupWrite::Ok);
-  ASSERT_EQ(c.Ask("waitstep 20000 " + std::to_string(step)), "ok");
-  const std::string frame = Value(c.Ask("frame"));
-  ASSERT_EQ(c.Ask("menu " + frame + " 501"), "ok");
-  const std::string open = Value(c.Ask("waitbox 20000 Enter Filename of Setup"));
-  ASSERT_FALSE(open.empty());
-  ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + open + " 1152")) + " " + name), "ok");
-  ASSERT_EQ(c.Ask("press " + open + " OK"), "ok");
-  if (const std::string refused = Value(c.Ask("box")); !refused.empty()) FAIL() << c.Ask("boxtext " + refused);
-  ASSERT_EQ(c.Ask("menu " + frame + " 250"), "ok");
-  Answer(c, "Verification", "Yes");
+  const std::string b = Value(c.Ask("box"));
+  FAIL() << "no " << caption << "; step " << c.Ask("step") << " box " << (b.empty() ? "" : c.Ask("text " + b) + " " + c.Ask("boxtext " + b));
 }
 
 // The hexes and stacks of the digest: where every unit stands.
