@@ -106,6 +106,7 @@ bool TSaveGameWn::Find(TEventInfo& ev) {
 }
 
 LRESULT TSaveGameWn::EvSaveGame(WPARAM, LPARAM) {
+  if (OwnSaved) return 1;  // one save per window
   ::SetMsgHandlerWindow(HWindow);
   if (AutoSaveGame || PlayMode == ModePBEM) {
     TWindow* owner = MainWn ? static_cast<TWindow*>(MainWn) : Parent;

@@ -11,6 +11,7 @@
 
 #include "comms/MessageLayer.h"
 #include "display/AppMessages.h"
+#include "model/ModelState.h"
 #include "phases/PhaseFactory.h"
 #include "phases/PlaceholderPhase.h"
 #include "platform/win/User.h"
@@ -47,6 +48,18 @@ class RecordingPhaseFactory : public PhaseFactory {
   }
   PhaseFactory* old_ = nullptr;
 };
+
+// Makes the next step of the sequencer the movement of an active HQ, so that a test of one phase
+// window sees its end hand over: the factory then records "MV" and nothing else runs.
+inline void NextStepIsMovement() {
+  for (int s = 0; s < 2; ++s) {
+    SideInfo[s] = TSideRec{1, 0, 0, 1, 1};
+    Units[s][1].Uid = 1;
+    Units[s][1].Type = UnitHQ;
+    Units[s][1].HQActive = 1;
+  }
+  GameStep = 16;
+}
 
 // The menu's "End Phase" on the current phase window (on the window thread).
 inline void EndPhase() {

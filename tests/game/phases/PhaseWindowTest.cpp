@@ -12,6 +12,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/support/RecordingComms.h"
+#include "tests/support/RecordingPhaseFactory.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ class PhaseWindowTest : public mgtest::AppFixture {
       PhaseWinW = 180;
       TitleBarH = 54;
       SideTopH = 100;
-      // Nothing runs after a phase: step 25 is never a step of a game.
-      GameStep = 25;
+      mgtest::NextStepIsMovement();
     });
   }
+  mgtest::RecordingPhaseFactory factory;
   static TPhaseWindow* Open(bool withButton = true) {
     auto* w = new TProbePhase(MainWn, withButton);
     w->Create();
@@ -103,8 +104,9 @@ TEST_P(PhaseEnds, HandOverToTheMainWindow) {
   });
   Drive().Settle();
   EXPECT_FALSE(Drive().Exists(w));
-  EXPECT_EQ(Drive().Get([] { return GetMsgHandlerWindow(); }), HWND{0});
+  EXPECT_NE(Drive().Get([] { return GetMsgHandlerWindow(); }), w);
   EXPECT_EQ(gProbe.Deleted, row.quitting ? 0 : 1);
+  EXPECT_EQ(factory.Made.size(), row.quitting ? 0u : 1u) << "the next step ran";
   Drive().Call([] { Quitting = 0; });
 }
 

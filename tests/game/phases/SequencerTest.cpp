@@ -223,6 +223,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, SequencerSteps, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Values that are no step: the box, then the end, never a silent halt.
+class NoSuchStep : public mgtest::AppFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoSuchStep, EndsTheGameWithABox) {
+  static int step;
+  step = GetParam();
+  StartApp(false);
+  Drive().Call([] {
+    for (int s = 0; s < 2; ++s)
+      for (int i = 0; i < UnitsPerSide; ++i) Units[s][i].Uid = static_cast<std::uint16_t>(i);
+    GameStep = static_cast<std::int16_t>(step);
+    NextGamePhase(MainWn);
+  });
+  Drive().RunUntil([] { return false; }, 1000);
+  ASSERT_EQ(mgtest::Boxes.Texts.size(), 1u);
+  EXPECT_EQ(mgtest::Boxes.Texts[0], "Fatal Error: NextGamePhase [" + std::to_string(step) + "] [0]");
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NoSuchStep, ::testing::Values(25, 33, -1));
+
 TEST(SequencerTable, HoldsEveryStepOnceInOrder) {
   std::int16_t last = -1;
   for (const TStepRow& r : ::SequencerSteps()) {

@@ -20,11 +20,14 @@ namespace mgtest {
 struct BoxLog {
   std::vector<std::string> Texts;  // "caption: text" of every box shown
   std::vector<int> Answers;        // what the next boxes answer; IDOK when empty
+  std::string RealCaption;         // boxes of this caption are shown, for the test to see and press
+  platform::MessageBoxFn Real = nullptr;
 };
 inline BoxLog Boxes;
 
-inline int AnswerBox(HWND, const char* text, const char* caption, UINT) {
+inline int AnswerBox(HWND owner, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
+  if (Boxes.Real && !Boxes.RealCaption.empty() && Boxes.RealCaption == caption) return Boxes.Real(owner, text, caption, type);
   if (Boxes.Answers.empty()) return IDOK;
   const int a = Boxes.Answers.front();
   Boxes.Answers.erase(Boxes.Answers.begin());
@@ -59,6 +62,7 @@ class AppFixture : public PlatformFixture {
     started_ = true;
     OpenCampaignAtStart = openCampaign;
     Drive().Start([] {
+      Boxes.Real = platform::CurrentMessageBoxHandler();
       platform::SetMessageBoxHandler(AnswerBox);
       TMossGroveApp app;
       return app.Run();
