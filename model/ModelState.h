@@ -29,6 +29,10 @@ constexpr int NameLen = 80;     // PlayerName, OpponentName
 constexpr int SeaZoneCount = 7;  // zones 1..7
 constexpr int SeaZonePortSlots = 6;
 constexpr int CampaignAreaFirst = 100, CampaignAreaLast = 107;
+// The campaign's set-up areas (AreaGrid cells and unit StartCodes): German 100..103, Soviet 104..107.
+constexpr std::uint16_t AreaArmyGroupNorth = 100, AreaArmyGroupCenter = 101, AreaArmyGroupSouth = 102,
+                        AreaArmyGroupRomania = 103, AreaBaltic = 104, AreaWestern = 105, AreaKiev = 106,
+                        AreaOdessa = 107;
 constexpr std::uint16_t AreaNone = 65535;
 constexpr std::uint8_t SupplyRail = 0x01, SupplySea = 0x02;
 

@@ -189,14 +189,14 @@ void SetCampaignAreas() {
     std::vector<THexPos> Cells;
   };
   static const Area areas[] = {
-      {100, {{6, 5}, {6, 6}}},
-      {101, {{6, 7}, {5, 7}, {4, 7}, {4, 8}}},
-      {102, {{4, 9}, {4, 10}, {3, 10}, {2, 10}}},
-      {103, {{3, 14}, {4, 14}, {4, 15}, {3, 16}, {4, 17}, {3, 17}}},
-      {104, {{7, 5}, {7, 6}, {7, 7}}},
-      {105, {{7, 8}, {6, 8}, {5, 8}, {5, 9}}},
-      {106, {{5, 10}, {5, 11}, {4, 11}, {3, 11}, {3, 12}, {3, 13}, {4, 13}}},
-      {107, {{5, 14}, {5, 15}, {5, 16}, {5, 17}, {4, 16}}},
+      {AreaArmyGroupNorth, {{6, 5}, {6, 6}}},
+      {AreaArmyGroupCenter, {{6, 7}, {5, 7}, {4, 7}, {4, 8}}},
+      {AreaArmyGroupSouth, {{4, 9}, {4, 10}, {3, 10}, {2, 10}}},
+      {AreaArmyGroupRomania, {{3, 14}, {4, 14}, {4, 15}, {3, 16}, {4, 17}, {3, 17}}},
+      {AreaBaltic, {{7, 5}, {7, 6}, {7, 7}}},
+      {AreaWestern, {{7, 8}, {6, 8}, {5, 8}, {5, 9}}},
+      {AreaKiev, {{5, 10}, {5, 11}, {4, 11}, {3, 11}, {3, 12}, {3, 13}, {4, 13}}},
+      {AreaOdessa, {{5, 14}, {5, 15}, {5, 16}, {5, 17}, {4, 16}}},
   };
   for (const Area& a : areas)
     for (THexPos p : a.Cells) AreaGrid[p.Col][p.Row] = a.Code;
@@ -272,4 +272,18 @@ std::int16_t GetSecondDeploySide() {
   if (ScenYear == 1941 && ScenSeason == SeasonSummer) return SideGerman;
   if (ScenYear == 1942 && ScenSeason == SeasonWinter) return SideSoviet;
   return ScenSeason == SeasonWinter ? SideGerman : SideSoviet;
+}
+
+const char* CampaignAreaName(std::uint16_t code) {
+  switch (code) {
+    case AreaArmyGroupNorth: return "ArmyGroup North";
+    case AreaArmyGroupCenter: return "ArmyGroup Center";
+    case AreaArmyGroupSouth: return "ArmyGroup South";
+    case AreaArmyGroupRomania: return "ArmyGroup Romania";
+    case AreaBaltic: return "Baltic Military District";
+    case AreaWestern: return "Western Military District";
+    case AreaKiev: return "Kiev Military District";
+    case AreaOdessa: return "Odessa Military District";
+    default: return "";
+  }
 }

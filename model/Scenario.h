@@ -6,6 +6,7 @@
 
 #include "model/HexPos.h"
 #include "model/LoadResult.h"
+#include "model/ModelState.h"
 
 // Units taken and their steps per class (0 satellite, else the unit type) for one scenario and side.
 struct TUnitMixRec {
@@ -26,6 +27,12 @@ void SetCampaignAreas();
 // no area code or no cell holds it.
 bool NextAreaHex(std::uint16_t code, THexPos& hex);
 std::int16_t GetSecondDeploySide();
+
+// "ArmyGroup North" .. "ArmyGroup Romania", "Baltic Military District" .. "Odessa Military District";
+// "" for a code that is no campaign area.
+const char* CampaignAreaName(std::uint16_t code);
+// The side whose units set up in a campaign area.
+constexpr int CampaignAreaSide(std::uint16_t code) { return code <= AreaArmyGroupRomania ? 1 : 0; }
 
 // "ScenData\Sum41.DAT" and the like, for ScenYear and ScenSeason.
 void ScenarioFileName(char* buf, std::size_t size);

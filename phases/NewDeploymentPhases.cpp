@@ -1,7 +1,9 @@
-// The deployment, production and HQ activation windows: placeholders until their code is in.
+// The deployment, production and HQ activation windows.
+#include "phases/HQActPhase.h"
+#include "phases/InitDeplPhase.h"
 #include "phases/PhaseFactory.h"
-#include "phases/PlaceholderPhase.h"
+#include "phases/ProdPhase.h"
 
-TPhaseWindow* MakeInitDeplPhase(TWindow* parent) { return new TPlaceholderPhase(parent, "Initial Deployment"); }
-TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t) { return new TPlaceholderPhase(parent, "Production"); }
-TPhaseWindow* MakeHQActPhase(TWindow* parent) { return new TPlaceholderPhase(parent, "HQ Activation"); }
+TPhaseWindow* MakeInitDeplPhase(TWindow* parent) { return new TInitDeplPhase(parent); }
+TPhaseWindow* MakeProdPhase(TWindow* parent, std::int16_t mode) { return new TProdPhase(parent, mode); }
+TPhaseWindow* MakeHQActPhase(TWindow* parent) { return new THQActPhase(parent); }
