@@ -1,10 +1,11 @@
-// The movement and mobilization windows: placeholders until their code is in.
+// The movement and mobilization windows, each also as its blitz phase.
+#include "phases/HQMobPhase.h"
+#include "phases/MVPhase.h"
 #include "phases/PhaseFactory.h"
-#include "phases/PlaceholderPhase.h"
 
 TPhaseWindow* MakeMVPhase(TWindow* parent, bool blitz) {
-  return new TPlaceholderPhase(parent, blitz ? "Blitz Movement" : "Movement");
+  return new TMVPhase(parent, blitz);
 }
 TPhaseWindow* MakeHQMobPhase(TWindow* parent, bool blitz) {
-  return new TPlaceholderPhase(parent, blitz ? "Blitz Mobilization" : "Mobilization");
+  return new THQMobPhase(parent, blitz);
 }
