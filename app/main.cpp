@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameCommands.h"
 #include "display/DisplayHost.h"
 #include "display/MossGroveApp.h"
 #include "display/Preferences.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     return exitCode;
   };
   // --drive: a test on the other end of stdin and stdout runs the program, on the virtual clock.
+  if (cl->Drive) AddGameLineCommands();
   int code = cl->Drive ? platform::RunLineDriver(run, std::cin, std::cout) : run();
   platform::ResetWindowSystem();
   platform::SetScreen(nullptr);

@@ -6,53 +6,53 @@
 #include "comms/MessageLayer.h"
 #include "comms/TTYWin.h"
 #include "comms/MoveFiles.h"
+#include "comms/MsgEvents.h"
 #include "model/GameHost.h"
 #include "model/ModelState.h"
 #include "platform/sys/GlobalMemory.h"
 
 namespace {
 
-// No other copy: Solitaire sends into nothing and succeeds; a game against another copy cannot send,
-// open a move file or connect, and the start-up says so before it gets here.
+// The game's table: the message layer, the move files, and (until the session is there) no session:
+// Interactive play finds no other player, so its sends fail and its waits end.
 class BuiltIn final : public Comms {
  public:
-  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire; }
-  bool SendMsg(std::uint16_t, std::uint16_t, const void*) override { return PlayMode == ModeSolitaire; }
-  bool SendMsgAndWait(std::uint16_t, std::uint16_t, const void*) override { return PlayMode == ModeSolitaire; }
+  // PBEM plays through the move files; live play waits for the session.
+  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire || playMode == ModePBEM; }
+  bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
+    return msglayer::SendMsg(type, length, data);
+  }
+  bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) override {
+    return msglayer::SendMsgAndWait(type, length, data);
+  }
   bool GetMsg(std::uint16_t* type, std::uint16_t* length, void* data, std::uint16_t capacity) override {
-    if (TakeSlotMsg(type, length, data, capacity)) return true;
-    ReportEmptySlot();
-    return false;
+    return msglayer::GetMsg(type, length, data, capacity);
   }
-  void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t) override {
-    TakeSlotMsg(nullptr, nullptr, nullptr, 0);
-    ShowBadMsgLine(tag, type);
+  void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) override {
+    RejectGameMsg(tag, type, length);
   }
-  void SetMsgHandlerWindow(HWND window) override { gMessageLayer.MsgHandlerWindow = window; }
-  void WaitForAck() override {}
-  bool WaitForPlayerToJoin(TWindow*) override { return false; }
+  void SetMsgHandlerWindow(HWND window) override { msglayer::SetMsgHandlerWindow(window); }
+  void WaitForAck() override { msglayer::WaitForAck(); }
+  bool WaitForPlayerToJoin(TWindow* parent) override { return msglayer::WaitForPlayerToJoin(parent); }
 
-  bool OpenReceiveMoveFile(const char*) override { return false; }
-  bool CreateSendMoveFile() override { return false; }
-  bool CloseSendMoveFile(bool) override {
-    const bool wasOpen = gMoveFiles.SendOpen != 0;
-    gMoveFiles.SendOpen = 0;
-    return wasOpen;
-  }
-  void CloseReceiveMoveFile() override { gMoveFiles.ReceiveOpen = 0; }
-  bool CanReplayNext() override { return gMoveFiles.ReceiveOpen && !gMoveFiles.ReplayHeld && !SuspendFlag && !MsgInSlot(); }
-  bool ReadNextMoveRecord() override { return gMoveFiles.ReceiveOpen != 0; }
-  void SetReplayInterval(int milliseconds) override { gMoveFiles.ReplayInterval = milliseconds; }
-  bool ReplayStopped() override { return gMoveFiles.ReplayHeld != 0; }
-  void StopReplay(int) override { gMoveFiles.ReplayHeld = 1; }
-  void ResumeReplay() override { gMoveFiles.ReplayHeld = 0; }
+  bool OpenReceiveMoveFile(const char* path) override { return msglayer::OpenReceiveMoveFile(path); }
+  bool CreateSendMoveFile() override { return msglayer::CreateSendMoveFile(); }
+  bool CloseSendMoveFile(bool complete) override { return msglayer::CloseSendMoveFile(complete); }
+  void CloseReceiveMoveFile() override { msglayer::CloseReceiveMoveFile(); }
+  bool CanReplayNext() override { return msglayer::CanReplayNext(); }
+  bool ReadNextMoveRecord() override { return msglayer::ReadNextMoveRecord(); }
+  void SetReplayInterval(int milliseconds) override { msglayer::SetReplayInterval(milliseconds); }
+  bool ReplayStopped() override { return msglayer::ReplayStopped(); }
+  void StopReplay(int code) override { msglayer::StopReplay(code); }
+  void ResumeReplay() override { msglayer::ResumeReplay(); }
 
   bool StartDirectPlay() override { return false; }
   void StopDirectPlay() override {}
   void ShowDPlayDebugWindow(TWindow* parent) override { OpenNetworkDebugWindow(parent); }
   void ShowChatDialog(TWindow*) override {}
   void AddChatText(void* block) override {
-    if (block) GlobalFree(static_cast<HGLOBAL>(reinterpret_cast<std::uintptr_t>(block)));
+    // Until the chat window is there its lines go to the debug text.
+    if (block) DebugPrint(TakeTextBlock(static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(block))).c_str());
   }
 };
 

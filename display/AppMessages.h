@@ -7,6 +7,11 @@ constexpr UINT WM_GAMEMSG = 1124;
 constexpr UINT WM_CHATTEXT = 1125;
 constexpr UINT WM_PLAYERNOTICE = 1126;
 constexpr UINT WM_NAKRECEIVED = 1127;
+// What the receive side reports to the main window: an answer came (the wait ends at once), a text for
+// the debug window, a failure that ends the game (a memory block with the text).
+constexpr UINT WM_ACKRECEIVED = 1128;
+constexpr UINT WM_COMMSREPORT = 1129;
+constexpr UINT WM_COMMSFAILURE = 1130;
 constexpr UINT WM_STARTGAME = 1250;
 constexpr UINT WM_MAPCLICK = 1251;
 constexpr UINT WM_UNITCLICK = 1252;
@@ -22,6 +27,8 @@ constexpr UINT IDT_MSGDLG = 11;
 constexpr UINT IDT_REPLAY = 12;
 constexpr UINT IDT_BLINK = 13;
 constexpr UINT IDT_DELAY = 14;
+constexpr UINT IDT_ACKWAIT = 25;
+constexpr UINT IDT_JOINWAIT = 26;
 
 constexpr UINT CM_ABOUT = 171;
 constexpr UINT CM_SENDMSG = 172;

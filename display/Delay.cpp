@@ -7,7 +7,7 @@
 #include "platform/win/WindowSystem.h"
 
 void DelayTicks(std::int16_t n) {
-  const auto saved = SuspendFlag;
+  const std::uint8_t saved = SuspendFlag;
   const UINT period = (PlayMode == ModeInteractive && LocalSide != PhasingSide) ? 100 : 150;
   SuspendFlag = 1;
   auto count = static_cast<std::int16_t>(2 * n);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "comms/MessageLayer.h"
+#include "comms/MsgEvents.h"
 #include "comms/MoveFiles.h"
 #include "comms/Session.h"
 #include "display/AppMessages.h"
@@ -55,6 +56,7 @@ TMossGroveWindow::TMossGroveWindow() : TWindow(nullptr) {
 TMossGroveWindow::~TMossGroveWindow() {
   CloseReceiveMoveFile();
   CloseSendMoveFile(false);
+  SetMsgMainWindow(0);
   // Windows first, then the data they draw from: the phase window, the children, the game data.
   if (PhaseWin) {
     if (PhaseWin->HWindow) PhaseWin->Destroy();
@@ -107,6 +109,7 @@ void TMossGroveWindow::SetupWindow() {
   TWindow::SetupWindow();
   ScreenClass = ScreenClassOf(GetSystemMetrics(SM_CXSCREEN));
   SetBkgndColor(0x808080);
+  SetMsgMainWindow(HWindow);
   PostMessage(WM_STARTGAME);
 }
 
@@ -133,6 +136,9 @@ bool TMossGroveWindow::Find(TEventInfo& ev) {
       platform::OnMessage(WM_CHATTEXT, &Self::EvChatText),
       platform::OnMessage(WM_PLAYERNOTICE, &Self::EvPlayerNotice),
       platform::OnMessage(WM_NAKRECEIVED, &Self::EvNakReceived),
+      platform::OnMessage(WM_ACKRECEIVED, &Self::EvAckReceived),
+      platform::OnMessage(WM_COMMSREPORT, &Self::EvCommsReport),
+      platform::OnMessage(WM_COMMSFAILURE, &Self::EvCommsFailure),
       platform::OnCommand(CM_ABOUT, &Self::CmAbout),
       platform::OnCommand(CM_SENDMSG, &Self::CmSendMsg),
       platform::OnCommand(CM_EXIT, &Self::CmExit),
@@ -239,6 +245,21 @@ LRESULT TMossGroveWindow::EvNakReceived(WPARAM, LPARAM) {
   return 1;
 }
 
+LRESULT TMossGroveWindow::EvAckReceived(WPARAM, LPARAM) {
+  WakeAckWait();
+  return 1;
+}
+
+LRESULT TMossGroveWindow::EvCommsReport(WPARAM, LPARAM lParam) {
+  OnCommsReport(lParam);
+  return 1;
+}
+
+LRESULT TMossGroveWindow::EvCommsFailure(WPARAM, LPARAM lParam) {
+  OnCommsFailure(lParam);
+  return 1;
+}
+
 void TMossGroveWindow::CmAbout() {
   MessageBox("MossGrove " MG_VERSION
              "\n\nA strategic wargame of the German-Soviet war, 1941 to 1944,\n"
@@ -334,7 +355,7 @@ void TMossGroveWindow::CmPlayerGuide() {
 }
 
 void TMossGroveWindow::CmPauseReplay() {
-  const auto saved = SuspendFlag;
+  const std::uint8_t saved = SuspendFlag;
   SuspendFlag = 1;
   MessageBox("Click OK to resume", "PBEM Paused", MB_OK);
   SuspendFlag = saved;

@@ -51,6 +51,9 @@ class TMossGroveWindow : public TWindow {
   LRESULT EvChatText(WPARAM, LPARAM);
   LRESULT EvPlayerNotice(WPARAM, LPARAM);
   LRESULT EvNakReceived(WPARAM, LPARAM);
+  LRESULT EvAckReceived(WPARAM, LPARAM);
+  LRESULT EvCommsReport(WPARAM, LPARAM);
+  LRESULT EvCommsFailure(WPARAM, LPARAM);
 
   // The menu.
   void CmAbout();

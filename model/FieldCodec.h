@@ -21,7 +21,12 @@ struct FieldDef {
   std::size_t Size;    // in the file
   void (*Read)(R&, const std::uint8_t*);
   void (*Write)(const R&, std::uint8_t*);
+  // Both copies of a game hold the same value (the two-copy check compares it); a field one copy keeps
+  // for itself (what its player has seen, what it worked out for its own moves) is local.
+  bool Shared = true;
 };
+
+enum FieldScope { FieldShared, FieldLocal };
 
 template <class T, class = void>
 struct Codec;
@@ -87,6 +92,14 @@ constexpr auto Field(const char* name, std::size_t offset) {
   using M = typename fieldcodec::MemberOf<decltype(Member)>::Type;
   return FieldDef<R>{name, offset, Codec<M>::Size, [](R& r, const std::uint8_t* p) { Codec<M>::Read(r.*Member, p); },
                      [](const R& r, std::uint8_t* p) { Codec<M>::Write(r.*Member, p); }};
+}
+
+// A field only the copy that holds it knows: Field<&TUnitRec::Revealed>("Revealed", 52, FieldLocal).
+template <auto Member>
+constexpr auto Field(const char* name, std::size_t offset, FieldScope scope) {
+  auto f = Field<Member>(name, offset);
+  f.Shared = scope == FieldShared;
+  return f;
 }
 
 // The file size of anything the codec knows.

@@ -1,11 +1,14 @@
 #include "platform/drive/LineDriver.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/drive/DialogDriver.h"
 #include "platform/drive/Driver.h"
 #include "platform/sys/Clock.h"
 
@@ -25,6 +28,11 @@ bool ParseNumber(const std::string& token, long long lo, long long hi, long long
 }
 
 constexpr std::size_t kMaxLine = 4096;
+
+std::map<std::string, LineCommand>& Commands() {
+  static std::map<std::string, LineCommand> commands;
+  return commands;
+}
 
 enum class LineRead { Line, TooLong, End };
 
@@ -76,6 +84,13 @@ class Session {
       d_.Quit(static_cast<int>(code));
       Answer("ok " + std::to_string(d_.ExitCode()));
       return false;
+    }
+    if (cmd == "waitend") {
+      long long ms;
+      if (args.size() != 1 || !ParseNumber(args[0], 1, 24LL * 3600 * 1000, &ms)) return Error("usage: waitend <ms>");
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (!d_.Finished() && std::chrono::steady_clock::now() < until) d_.Advance(100);
+      return d_.Finished() ? Answer("ok " + std::to_string(d_.ExitCode())) : Error("timeout");
     }
     if (d_.Finished()) {
       Error("the program has ended");
@@ -153,6 +168,70 @@ class Session {
       if (rest.empty()) return Error("usage: shot <path>");
       return d_.Screenshot(rest) ? Answer("ok") : Error("cannot write " + rest);
     }
+    if (cmd == "menu") {
+      HWND frame;
+      if (args.size() < 2 || !Window(args[0], &frame)) return Error("usage: menu <frame> <id|text>");
+      const std::string item = Rest(rest, 1);
+      long long id;
+      const bool found = ParseNumber(item, 1, 65535, &id) ? ChooseMenu(d_, frame, static_cast<UINT>(id))
+                                                           : ChooseMenu(d_, frame, item);
+      return found ? Answer("ok") : Error("no such menu item");
+    }
+    if (cmd == "setedit" || cmd == "picktext" || cmd == "press") {
+      HWND h;
+      if (args.empty() || !Window(args[0], &h)) return Error("usage: " + cmd + " <hwnd> <text>");
+      if (!d_.Exists(h)) return Error("no such window");
+      const std::string text = Rest(rest, 1);
+      bool ok = false;
+      if (cmd == "setedit") ok = SetEditText(d_, h, text);
+      if (cmd == "picktext") ok = PickListItem(d_, h, text);
+      if (cmd == "press") ok = PressButton(d_, h, text);
+      return ok ? Answer("ok") : Error("cannot " + cmd + " " + text);
+    }
+    if (cmd == "pick") {
+      HWND h;
+      long long index;
+      if (args.size() != 2 || !Window(args[0], &h) || !ParseNumber(args[1], 0, 32767, &index))
+        return Error("usage: pick <hwnd> <index>");
+      return PickListItem(d_, h, static_cast<int>(index)) ? Answer("ok") : Error("no such item");
+    }
+    if (cmd == "check") {
+      HWND h;
+      if (args.size() != 1 || !Window(args[0], &h)) return Error("usage: check <hwnd>");
+      return CheckButton(d_, h) ? Answer("ok") : Error("not a button");
+    }
+    if (cmd == "box") {
+      const HWND h = FindBox(d_, rest.empty() ? nullptr : rest.c_str());
+      return Answer(h ? "ok " + std::to_string(h) : "none");
+    }
+    if (cmd == "boxtext") {
+      HWND h;
+      if (args.size() != 1 || !Window(args[0], &h) || !d_.Exists(h)) return Error("usage: boxtext <hwnd>");
+      std::string text = BoxText(d_, h);
+      for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, " / ");
+      return Answer("ok " + text);
+    }
+    if (cmd == "waitbox" || cmd == "waitwin") {
+      long long ms;
+      if (args.empty() || !ParseNumber(args[0], 1, 24LL * 3600 * 1000, &ms)) return Error("usage: " + cmd + " <ms> ...");
+      const std::string caption = Rest(rest, 1);
+      if (cmd == "waitwin" && caption.empty()) return Error("usage: waitwin <ms> <caption>");
+      HWND found = 0;
+      auto seen = [&] {
+        found = cmd == "waitbox" ? FindBox(d_, caption.empty() ? nullptr : caption.c_str())
+                                 : d_.FindWindow(nullptr, caption.c_str());
+        return found != 0;
+      };
+      if (seen()) return Answer("ok " + std::to_string(found));
+      // Looked for from here between steps of 100 ms: FindBox calls the driver itself.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (!d_.Finished() && std::chrono::steady_clock::now() < until) {
+        d_.Advance(100);
+        if (!d_.Finished() && seen()) return Answer("ok " + std::to_string(found));
+      }
+      return Error(d_.Finished() ? "the program has ended" : "timeout");
+    }
+    if (auto it = Commands().find(cmd); it != Commands().end()) return Answer(it->second(d_, rest));
     return Error("unknown command " + cmd);
   }
 
@@ -169,6 +248,18 @@ class Session {
     *out = POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
     return true;
   }
+  // The line after the first `skip` words.
+  static std::string Rest(const std::string& rest, int skip) {
+    std::size_t at = 0;
+    for (int i = 0; i < skip; ++i) {
+      at = rest.find_first_not_of(' ', at);
+      if (at == std::string::npos) return "";
+      at = rest.find(' ', at);
+      if (at == std::string::npos) return "";
+    }
+    at = rest.find_first_not_of(' ', at);
+    return at == std::string::npos ? "" : rest.substr(at);
+  }
   bool Answer(const std::string& text) {
     std::string line = text;
     for (char& c : line)
@@ -184,6 +275,17 @@ class Session {
 };
 
 }  // namespace
+
+void AddLineCommand(const std::string& name, LineCommand command) { Commands()[name] = std::move(command); }
+
+bool WaitInRealTime(Driver& d, const std::function<bool()>& condition, long long realMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+  while (!d.Finished() && std::chrono::steady_clock::now() < until) {
+    if (d.Get([&] { return condition(); })) return true;
+    d.Advance(100);
+  }
+  return false;
+}
 
 int RunLineDriver(std::function<int()> program, std::istream& in, std::ostream& out) {
   Clock::Get().UseVirtual(0);

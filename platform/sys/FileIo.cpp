@@ -110,6 +110,17 @@ HFILE CreateFileAt(const std::string& path) {
   return Register(f, OpenFile{fd, true, false, path, std::move(temp)});
 }
 
+bool DiscardFile(HFILE file) {
+  auto& f = TheFiles();
+  std::lock_guard guard(f.lock);
+  auto it = f.open.find(file);
+  if (it == f.open.end()) return false;
+  ::close(it->second.fd);
+  if (it->second.created) ::unlink(it->second.temp.c_str());
+  f.open.erase(it);
+  return true;
+}
+
 void DiscardOpenFiles() {
   auto& f = TheFiles();
   std::lock_guard guard(f.lock);

@@ -41,6 +41,9 @@ std::int64_t FileBytesLeft(HFILE file);
 HFILE OpenFileAt(const std::string& path);
 HFILE CreateFileAt(const std::string& path);
 
+// Closes a file; a created one is dropped, and the earlier file of its name stays. False for a bad handle.
+bool DiscardFile(HFILE file);
+
 // Closes every open file; created files are discarded, not put in place. The application calls it at
 // exit; an atexit hook calls it too.
 void DiscardOpenFiles();

@@ -219,6 +219,18 @@ TEST(FileIo, ShortWriteKeepsTheLastGoodFile) {
   EXPECT_FALSE(Exists("game.mg.tmp"));
 }
 
+TEST(FileIo, DiscardedFileKeepsTheLastGoodOne) {
+  WriteFile("moves.mov", "the last good move");
+  HFILE f = _lcreat("moves.mov", 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "half a move", 11), 11u);
+  EXPECT_TRUE(platform::DiscardFile(f));
+  EXPECT_EQ(ReadFile("moves.mov"), "the last good move");
+  EXPECT_FALSE(Exists("moves.mov.tmp"));
+  EXPECT_FALSE(platform::DiscardFile(f)) << "the handle is gone";
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);
+}
+
 TEST(FileIo, EmptyCreatedFileIsStillAFile) {
   WriteFile("game.mg", "old");
   HFILE f = _lcreat("game.mg", 0);

@@ -164,10 +164,8 @@ TEST_F(StartUp, EveryWayBackComesToTheDialogAgain) {
   EXPECT_EQ(mgtest::Boxes.Texts.back(), "Resume Game: Bad file format");
   ASSERT_NE(Box("Startup Options"), 0u);
   EXPECT_EQ(Drive().Get([] { return SaveFileName; }), "");
-  // PBEM and network play are not in this build: their box, then the dialog again.
-  ASSERT_TRUE(ChooseStartupOptions({101, 104}));
-  EXPECT_EQ(mgtest::Boxes.Texts.back(), "Startup Options: Play by e-mail is not in this build.");
-  ASSERT_TRUE(ChooseStartupOptions({103}));
+  // Network play is not in this build: its box, then the dialog again. (PBEM plays: TwoCopiesPbem.)
+  ASSERT_TRUE(ChooseStartupOptions({101, 103}));
   EXPECT_EQ(mgtest::Boxes.Texts.back(), "Startup Options: Network play is not in this build.");
   ASSERT_NE(Box("Startup Options"), 0u);
   EXPECT_TRUE(factory.Made.empty());

@@ -4,7 +4,10 @@
 #include <sstream>
 #include <streambuf>
 
+#include "platform/drive/Driver.h"
 #include "platform/drive/LineDriver.h"
+#include "platform/win/DialogIds.h"
+#include "platform/win/MessageBox.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/PlatformFixture.h"
 
@@ -139,6 +142,52 @@ class FirstAnswerAt : public std::streambuf {
   const EndlessLine& in_;
   std::size_t at_ = 0;
 };
+
+// A window that asks a question three seconds after it opens and ends with the answer.
+class TAsker : public mgtest::TLogWindow {
+ public:
+  TAsker() : TLogWindow(nullptr, "Asker", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 20, 200, 100) {}
+  void EvTimer(UINT id) override {
+    KillTimer(id);
+    const int r = ::MessageBox(HWindow, "Go on?\nThe game waits.", "Question", MB_YESNO);
+    PostQuitMessage(r == IDYES ? 3 : 4);
+  }
+};
+
+int RunAsker() {
+  auto* w = new TAsker;
+  w->Create();
+  w->SetTimer(7, 3000);
+  int code = mgtest::RunMessageLoop();
+  platform::DeleteWindowObject(w);
+  return code;
+}
+
+TEST_F(LineDriverTest, WaitsForABoxAndTheEndAndRunsTheProgramsOwnCommands) {
+  platform::AddLineCommand("hello", [](platform::Driver& d, const std::string& args) {
+    return "ok hello " + args + " at " + std::to_string(d.Now());
+  });
+  std::istringstream in("box\n"
+                        "waitbox 300 Nothing Such\n"
+                        "hello you there\n"
+                        "waitbox 5000 Question\n"
+                        "boxtext 257\n"
+                        "press 257 Maybe\n"
+                        "press 257 Yes\n"
+                        "waitend 5000\n");
+  std::ostringstream out;
+  EXPECT_EQ(platform::RunLineDriver(RunAsker, in, out), 3);
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 8u) << out.str();
+  EXPECT_EQ(lines[0], "none");
+  EXPECT_EQ(lines[1], "error timeout") << "a box that never comes: the real-time limit";
+  EXPECT_EQ(lines[2].substr(0, 19), "ok hello you there ");
+  EXPECT_EQ(lines[3], "ok 257");
+  EXPECT_EQ(lines[4], "ok Go on? / The game waits.");
+  EXPECT_EQ(lines[5], "error cannot press Maybe");
+  EXPECT_EQ(lines[6], "ok");
+  EXPECT_EQ(lines[7], "ok 3");
+}
 
 TEST_F(LineDriverTest, ALineTooLongIsAnsweredBeforeItsEndIsRead) {
   constexpr std::size_t kLength = std::size_t{16} << 20;

@@ -1,0 +1,72 @@
+#include "app/GameCommands.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comms/MessageLayer.h"
+#include "comms/MoveFiles.h"
+#include "display/MainFrame.h"
+#include "display/MainWindow.h"
+#include "model/ModelState.h"
+#include "model/StateDigest.h"
+#include "platform/drive/Driver.h"
+#include "platform/drive/LineDriver.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool Number(const std::string& s, long lo, long hi, long* out) {
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || !end || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+void AddGameLineCommands() {
+  platform::AddLineCommand("state", [](platform::Driver& d, const std::string& args) -> std::string {
+    const auto w = Words(args);
+    if (w.empty()) return "ok " + d.Get([] { return FormatStateDigest(); });
+    if (w.size() != 2 || w[0] != "dump") return "error usage: state [dump <section>]";
+    std::vector<std::string> lines;
+    if (!d.Get([&] { return DumpStateSection(w[1], &lines); })) return "error no section " + w[1];
+    std::string out = "ok";
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? " | " : " ") + lines[i];
+    return out;
+  });
+  platform::AddLineCommand("step", [](platform::Driver& d, const std::string&) -> std::string {
+    return "ok " + std::to_string(d.Get([] { return static_cast<int>(GameStep); }));
+  });
+  platform::AddLineCommand("waitstep", [](platform::Driver& d, const std::string& args) -> std::string {
+    const auto w = Words(args);
+    long ms = 0, step = 0;
+    if (w.size() != 2 || !Number(w[0], 1, 24L * 3600 * 1000, &ms) || !Number(w[1], 0, 32, &step))
+      return "error usage: waitstep <ms> <step>";
+    return platform::WaitInRealTime(d, [step] { return GameStep == step; }, ms) ? "ok" : "error timeout";
+  });
+  platform::AddLineCommand("frames", [](platform::Driver& d, const std::string&) -> std::string {
+    return d.Get([] {
+      TMsgLink* link = gMessageLayer.Link;
+      return "ok " + std::to_string(link ? link->FramesSent() : 0) + " " +
+             std::to_string(link ? link->FramesReceived() : 0);
+    });
+  });
+  platform::AddLineCommand("frame", [](platform::Driver& d, const std::string&) -> std::string {
+    const HWND h = d.Get([] { return FrameWn ? FrameWn->HWindow : HWND{0}; });
+    return h ? "ok " + std::to_string(h) : "none";
+  });
+  platform::AddLineCommand("movefile", [](platform::Driver& d, const std::string&) -> std::string {
+    const std::string name = d.Get([] { return std::string(SendMoveFileName); });
+    return name.empty() ? "none" : "ok " + name;
+  });
+}
