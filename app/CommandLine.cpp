@@ -24,7 +24,8 @@ const char* CommandLineUsage() {
          "  --seed N         seed the dice with N\n"
          "  --host [ADDR]    host a network game (on ADDR, default all addresses)\n"
          "  --join ADDR      join the network game hosted at ADDR\n"
-         "  --port N         port of the network game\n"
+         "  --port N         port of the network game (default: \"Port\" in section \"Network\" of\n"
+         "                   mossgrov.ini, else 47841; 0 with --host: any free port)\n"
          "  --name NAME      player name\n"
          "  --drive          take test-driver commands on standard input\n"
          "  --version        print the version\n";
@@ -78,7 +79,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(&v) || v.empty()) return fail("--join needs an address");
       cl.Join = v;
     } else if (a == "--port") {
-      if (!value(&v) || !ParseInt(v, 1, 65535, &n)) return fail("--port wants a number from 1 to 65535");
+      if (!value(&v) || !ParseInt(v, 0, 65535, &n)) return fail("--port wants a number from 0 to 65535");
       cl.Port = static_cast<int>(n);
     } else if (a == "--name") {
       if (!value(&v)) return fail("--name needs a name");
@@ -88,5 +89,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
   }
   if (cl.HostGame && !cl.Join.empty()) return fail("--host and --join exclude each other");
+  if (!cl.Join.empty() && cl.Port == 0) return fail("--join wants a --port from 1 to 65535");
   return cl;
 }

@@ -15,7 +15,7 @@ struct CommandLine {
   std::string Host;  // host a session on this address (or "" for any)
   bool HostGame = false;
   std::string Join;  // join the session at this address
-  int Port = 0;      // 0: the setting's default
+  int Port = -1;     // -1: the setting; 0 (hosting only): any free port
   std::string Name;
   bool Drive = false;
   bool Help = false;

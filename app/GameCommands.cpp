@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "comms/ChatDialog.h"
+#include "comms/DPlaySession.h"
 #include "comms/MessageLayer.h"
 #include "comms/MoveFiles.h"
 #include "display/MainFrame.h"
@@ -12,6 +14,7 @@
 #include "model/ModelState.h"
 #include "model/StateDigest.h"
 #include "platform/drive/Driver.h"
+#include "platform/win/WindowSystem.h"
 #include "platform/drive/LineDriver.h"
 
 namespace {
@@ -34,6 +37,28 @@ bool Number(const std::string& s, long lo, long hi, long* out) {
 }  // namespace
 
 void AddGameLineCommands() {
+  // Each copy runs on its own virtual clock while frames cross in real time: while a message of this
+  // copy waits for its answer, its clock stands still (for a real-time moment), so no resend or
+  // time-out fires on a frame still in transit.
+  platform::Driver::SetClockGate([] {
+    return gMessageLayer.WaitingForAck.load() && !gMessageLayer.NakReceived.load() &&
+           DPlayContext.RemotePlayer.load() != 0;
+  });
+  platform::AddLineCommand("session", [](platform::Driver& d, const std::string&) -> std::string {
+    const int port = d.Get([] { return static_cast<int>(HostedPort()); });
+    return "ok " + std::to_string(port) + " " + (DPlayContext.RemotePlayer.load() ? "1" : "0");
+  });
+  platform::AddLineCommand("chat", [](platform::Driver& d, const std::string& args) -> std::string {
+    return d.Get([&] {
+      if (!ChatDialog || !ChatDialog->HWindow) return std::string("none");
+      std::string t = ChatDialog->HistoryText();
+      for (char& ch : t)
+        if (ch == '\r' || ch == '\n') ch = '|';
+        else if (ch == '\t') ch = ' ';
+      (void)args;
+      return "ok " + t;
+    });
+  });
   platform::AddLineCommand("state", [](platform::Driver& d, const std::string& args) -> std::string {
     const auto w = Words(args);
     if (w.empty()) return "ok " + d.Get([] { return FormatStateDigest(); });

@@ -7,6 +7,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
+#include "comms/DPlaySession.h"
+#include "comms/LanProbe.h"
 #include "display/DisplayHost.h"
 #include "display/MossGroveApp.h"
 #include "display/Preferences.h"
@@ -43,11 +45,11 @@ int main(int argc, char** argv) {
     std::printf("MossGrove %s\n", MG_VERSION);
     return 0;
   }
-  // Network play is not in this version: say so rather than start a game the player did not ask for.
-  if (cl->HostGame || !cl->Join.empty()) {
-    std::fprintf(stderr, "mossgrove: network play (--host, --join) is not available in this version yet\n");
-    return 64;
-  }
+  // --host / --join connect without the dialogs; the probe of the local network is for players only.
+  if (cl->HostGame) SessionLaunch = {TSessionLaunch::Host, cl->Host, cl->Port};
+  if (!cl->Join.empty()) SessionLaunch = {TSessionLaunch::Join, cl->Join, cl->Port};
+  if (!cl->HostGame && cl->Join.empty()) SessionLaunch.Port = cl->Port;
+  SetLanProbeEnabled(!cl->Drive);
   if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;

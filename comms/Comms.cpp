@@ -3,22 +3,24 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "comms/ChatDialog.h"
+#include "comms/DPlaySession.h"
 #include "comms/MessageLayer.h"
-#include "comms/TTYWin.h"
 #include "comms/MoveFiles.h"
 #include "comms/MsgEvents.h"
+#include "comms/TTYWin.h"
 #include "model/GameHost.h"
 #include "model/ModelState.h"
 #include "platform/sys/GlobalMemory.h"
 
 namespace {
 
-// The game's table: the message layer, the move files, and (until the session is there) no session:
-// Interactive play finds no other player, so its sends fail and its waits end.
+// The game's table: the message layer, the move files and the live session.
 class BuiltIn final : public Comms {
  public:
-  // PBEM plays through the move files; live play waits for the session.
-  bool CanPlay(std::uint16_t playMode) override { return playMode == ModeSolitaire || playMode == ModePBEM; }
+  bool CanPlay(std::uint16_t playMode) override {
+    return playMode == ModeSolitaire || playMode == ModePBEM || playMode == ModeInteractive;
+  }
   bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
     return msglayer::SendMsg(type, length, data);
   }
@@ -46,14 +48,11 @@ class BuiltIn final : public Comms {
   void StopReplay(int code) override { msglayer::StopReplay(code); }
   void ResumeReplay() override { msglayer::ResumeReplay(); }
 
-  bool StartDirectPlay() override { return false; }
-  void StopDirectPlay() override {}
+  bool StartDirectPlay() override { return StartDPlaySession(); }
+  void StopDirectPlay() override { StopDPlaySession(); }
   void ShowDPlayDebugWindow(TWindow* parent) override { OpenNetworkDebugWindow(parent); }
-  void ShowChatDialog(TWindow*) override {}
-  void AddChatText(void* block) override {
-    // Until the chat window is there its lines go to the debug text.
-    if (block) DebugPrint(TakeTextBlock(static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(block))).c_str());
-  }
+  void ShowChatDialog(TWindow* parent) override { ShowChatWindow(parent); }
+  void AddChatText(void* block) override { AddChatWindowText(block); }
 };
 
 Comms* gComms = nullptr;

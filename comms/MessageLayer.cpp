@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comms/Comms.h"
+#include "comms/TTYWin.h"
 #include "comms/MoveFiles.h"
 #include "model/FieldCodec.h"
 #include "model/GameHost.h"
@@ -417,6 +418,7 @@ std::string& TheDebugText() {
 
 void DebugPrint(const char* text) {
   if (!text) return;
+  DebugWinWrite(text);
   std::string& t = TheDebugText();
   t += text;
   if (t.size() > MaxDebugText) t.erase(0, t.size() - MaxDebugText);

@@ -1,5 +1,7 @@
 #include "comms/TTYWin.h"
 
+#include "comms/MessageLayer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -187,7 +189,11 @@ void OpenNetworkDebugWindow(TWindow* parent) {
   if (!w->Create()) {
     gDebugWin.Window = nullptr;
     platform::DeleteWindowObject(w);
+    return;
   }
+  // What was written before the window opened.
+  const std::string& kept = DebugText();
+  w->WriteChars(kept.data(), static_cast<int>(kept.size()));
 }
 
 void DebugWinWrite(const char* text) {

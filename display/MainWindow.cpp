@@ -26,6 +26,7 @@
 #include "display/UnitImages.h"
 #include "display/VictoryWin.h"
 #include "model/GameHost.h"
+#include "platform/sys/GlobalMemory.h"
 #include "platform/win/WindowSystem.h"
 #include "model/HexGeometry.h"
 #include "model/ModelState.h"
@@ -228,6 +229,8 @@ LRESULT TMossGroveWindow::EvChatText(WPARAM, LPARAM lParam) {
   if (!Quitting) {
     ShowChatDialog(this);
     AddChatText(reinterpret_cast<void*>(lParam));
+  } else if (lParam) {
+    GlobalFree(static_cast<HGLOBAL>(lParam));  // a text not shown is still freed
   }
   return 1;
 }
@@ -236,6 +239,8 @@ LRESULT TMossGroveWindow::EvPlayerNotice(WPARAM, LPARAM lParam) {
   if (!Quitting && !WaitingForJoin) {
     ShowChatDialog(this);
     AddChatText(reinterpret_cast<void*>(lParam));
+  } else if (lParam) {
+    GlobalFree(static_cast<HGLOBAL>(lParam));
   }
   return 1;
 }

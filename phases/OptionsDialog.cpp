@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "comms/DPlaySession.h"
 #include "model/ModelState.h"
 #include "platform/sys/UserName.h"
 #include "platform/win/ControlMessages.h"
@@ -9,7 +10,9 @@
 void TOptionsDialog::SetupWindow() {
   TDialog::SetupWindow();
   CheckDlgButton(HWindow, ResumeGame ? IdResume : IdNewGame, BST_CHECKED);
-  CheckDlgButton(HWindow, PlayMode == ModeInteractive ? IdInteractive : PlayMode == ModePBEM ? IdPBEM : IdSolitaire,
+  // A launch with --host or --join is a live game.
+  const int mode = SessionLaunch.How != TSessionLaunch::None ? ModeInteractive : PlayMode;
+  CheckDlgButton(HWindow, mode == ModeInteractive ? IdInteractive : mode == ModePBEM ? IdPBEM : IdSolitaire,
                  BST_CHECKED);
   int scenario = IdHistorical;
   if (!Campaign) {

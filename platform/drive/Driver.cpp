@@ -125,8 +125,25 @@ void Driver::Call(const std::function<void()>& f) {
 
 std::uint64_t Driver::Now() { return Clock::Get().NowMs(); }
 
+namespace {
+std::function<bool()> gClockHold;
+int gClockHoldMs = 2000;
+}  // namespace
+
+void Driver::SetClockGate(std::function<bool()> hold, int holdMs) {
+  gClockHold = std::move(hold);
+  gClockHoldMs = holdMs;
+}
+
 void Driver::Advance(std::uint64_t ms) {
   std::uint64_t target = Now() + ms;
+  if (gClockHold) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gClockHoldMs);
+    while (!Finished() && gClockHold() && std::chrono::steady_clock::now() < until) {
+      Settle();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
   for (;;) {
     Settle();
     if (Finished()) break;

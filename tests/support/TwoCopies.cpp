@@ -17,7 +17,8 @@
 
 namespace mgtest {
 
-Copy::Copy(const std::string& program, const std::string& name, unsigned seed) : name_(name) {
+Copy::Copy(const std::string& program, const std::string& name, unsigned seed, const std::vector<std::string>& extra)
+    : name_(name) {
   dir_ = WorkDir() / name;
   std::filesystem::create_directories(dir_);
   int toCopy[2], fromCopy[2];
@@ -32,8 +33,12 @@ Copy::Copy(const std::string& program, const std::string& name, unsigned seed) :
     close(toCopy[1]);
     close(fromCopy[0]);
     setenv("MOSSGROVE_DATA_DIR", data.c_str(), 1);
-    execl(program.c_str(), program.c_str(), "--headless", "--drive", "--dir", dir.c_str(), "--seed", seedText.c_str(),
-          "--name", name.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> args = {program, "--headless", "--drive", "--dir", dir, "--seed", seedText, "--name", name};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(toCopy[0]);
@@ -50,6 +55,10 @@ Copy::~Copy() {
   }
   if (in_ >= 0) close(in_);
   if (out_ >= 0) close(out_);
+}
+
+void Copy::Signal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
 }
 
 void Copy::Kill() {

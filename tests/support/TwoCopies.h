@@ -17,7 +17,8 @@ namespace mgtest {
 class Copy {
  public:
   // Starts the program in its own folder under the test's working folder.
-  Copy(const std::string& program, const std::string& name, unsigned seed);
+  // `extra` goes after the fixed options (--host, --join, --port ...).
+  Copy(const std::string& program, const std::string& name, unsigned seed, const std::vector<std::string>& extra = {});
   ~Copy();
   Copy(const Copy&) = delete;
   Copy& operator=(const Copy&) = delete;
@@ -29,6 +30,8 @@ class Copy {
   int Wait();
   const std::filesystem::path& Dir() const { return dir_; }
   const std::string& Name() const { return name_; }
+  // Sends a signal to the running copy (SIGSTOP, SIGCONT, SIGKILL).
+  void Signal(int sig);
 
  private:
   void Kill();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/ChatDialog.h"
 #include "comms/GameMessages.h"
 #include "comms/MessageLayer.h"
 #include "comms/MoveFileFormat.h"
@@ -114,7 +115,9 @@ TEST_F(MoveFiles, WrittenMoveReplaysRecordByRecordInBothFormats) {
     EXPECT_EQ(dice[1], 1);
     EXPECT_EQ(dice[2], 5);
     Drive().Advance(2500);
-    EXPECT_NE(DebugText().find("Your move, comrade.\r\n"), std::string::npos) << "chat goes to the chat window";
+    EXPECT_NE(Drive().Get([] { return ChatDialog ? ChatDialog->HistoryText() : std::string(); }).find("Your move, comrade.\r\n"),
+              std::string::npos)
+        << "chat goes to the chat window";
     EXPECT_EQ(Got().size(), 1u) << "and leaves the slot empty";
     Drive().Advance(2500);
     EXPECT_EQ(Got().back(), "22:" + SetupData);

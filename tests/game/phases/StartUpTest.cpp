@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "comms/DPlaySession.h"
 #include "display/MainFrame.h"
 #include "display/MainWindow.h"
 #include "display/MessageDialogs.h"
@@ -20,6 +21,7 @@
 #include "platform/sys/FileIo.h"
 #include "platform/sys/UserName.h"
 #include "platform/win/Menu.h"
+#include "platform/win/VirtualKeys.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/model/support/RealGame.h"
 #include "tests/support/RecordingComms.h"
@@ -164,10 +166,21 @@ TEST_F(StartUp, EveryWayBackComesToTheDialogAgain) {
   EXPECT_EQ(mgtest::Boxes.Texts.back(), "Resume Game: Bad file format");
   ASSERT_NE(Box("Startup Options"), 0u);
   EXPECT_EQ(Drive().Get([] { return SaveFileName; }), "");
-  // Network play is not in this build: its box, then the dialog again. (PBEM plays: TwoCopiesPbem.)
+  // Network play: Escape in the host dialog cancels (it does not host), and the dialog comes again.
   ASSERT_TRUE(ChooseStartupOptions({101, 103}));
-  EXPECT_EQ(mgtest::Boxes.Texts.back(), "Startup Options: Network play is not in this build.");
+  ASSERT_NE(Box("Interactive Mode : Host Dialog"), 0u);
+  Drive().Key(VK_ESCAPE);
+  EXPECT_EQ(mgtest::Boxes.Texts.back(), "Network Error: ConnectUsingDialog failed");
+  EXPECT_EQ(Box("Choose A Connection"), 0u) << "Escape does not host";
   ASSERT_NE(Box("Startup Options"), 0u);
+  // Cancelling "Choose A Connection" comes back the same way, with nothing left listening.
+  ASSERT_TRUE(ChooseStartupOptions({101, 103}));
+  ASSERT_TRUE(platform::PressButton(Drive(), Box("Interactive Mode : Host Dialog"), "Host Session"));
+  ASSERT_NE(Box("Choose A Connection"), 0u);
+  Drive().Key(VK_ESCAPE);
+  EXPECT_EQ(mgtest::Boxes.Texts.back(), "Network Error: ConnectUsingDialog failed");
+  ASSERT_NE(Box("Startup Options"), 0u);
+  EXPECT_EQ(Drive().Get([] { return DPlayContext.DirectPlay; }), nullptr);
   EXPECT_TRUE(factory.Made.empty());
 }
 
