@@ -73,9 +73,10 @@ std::int32_t TGameMap::ReadPicture(HFILE file) {
   h.biClrImportant = U32(raw + 36);
   if (h.biSize != 40) return MapBadHeader;
   if (h.biCompression != BI_RGB) return MapUnsupported;
-  // Row bytes in 64 bits: a crafted width must not wrap.
+  // Row bytes in 64 bits: a crafted width must not wrap (16 bits times 31 bits stays far inside). The
+  // height is bounded before it multiplies anything.
   const std::int64_t rowBytes64 = (static_cast<std::int64_t>(h.biBitCount) * h.biWidth + 31) / 32 * 4;
-  if (h.biSizeImage == 0 && h.biHeight > 0 && rowBytes64 > 0 && rowBytes64 * h.biHeight <= 0xFFFFFFFFll)
+  if (h.biSizeImage == 0 && h.biHeight > 0 && rowBytes64 > 0 && rowBytes64 <= 0xFFFFFFFFll / h.biHeight)
     h.biSizeImage = static_cast<DWORD>(rowBytes64 * h.biHeight);
 
   DWORD colors = h.biClrUsed;

@@ -21,19 +21,11 @@ bool KnownCode(std::int32_t code) {
   }
 }
 
-std::int64_t Field32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The loader makes the device bitmap before it reads the rows; a header asking for more than a few
-  // times the real map's area only spends the fuzzer's memory.
-  if (size >= 26 && Field32(data + 18) * Field32(data + 22) > 8 * 1024 * 1024) return 0;
-  fuzzfiles::EnterWorkFolder();
-  fuzzfiles::WriteInput("Mossgrov.bmp", data, size);
+  // Every header goes to the loader: it refuses rows the input does not hold before it makes room.
+  fuzzfiles::ServeInput("Mossgrov.bmp", data, size);
 
   const int code = OpenGameMap("Mossgrov.bmp");
   if (!KnownCode(code)) std::abort();

@@ -1,12 +1,15 @@
-// The INI file: any bytes parse, every lookup answers, and a value set is the value read back.
+// The INI file: any bytes parse, every lookup answers, a value set is the value read back, and every
+// value read as a number gives what its leading digits say.
 // The input is an INI text; its last three lines, when there are that many, name the section, the key
 // and the value of one write.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <string_view>
 
+#include "platform/sys/Ini.h"
 #include "platform/sys/IniText.h"
 
 namespace {
@@ -23,6 +26,25 @@ std::string_view TakeLastLine(std::string_view* text) {
   return line;
 }
 
+// GetPrivateProfileInt's number against the C library's where a value is a plain number that fits:
+// blanks, a sign, one to nine digits and nothing else.
+void CheckNumber(const std::optional<std::string>& value) {
+  if (!value) return;
+  const UINT n = platform::ProfileIntOf(*value, 77);
+  if (value->empty()) {
+    if (n != 77u) std::abort();
+    return;
+  }
+  std::size_t i = value->find_first_not_of(" \t");
+  if (i == std::string::npos) return;
+  const std::size_t start = i;
+  if ((*value)[i] == '-' || (*value)[i] == '+') ++i;
+  const std::size_t digits = value->find_first_not_of("0123456789", i);
+  const std::size_t end = digits == std::string::npos ? value->size() : digits;
+  if (end != value->size() || end == i || end - i > 9) return;
+  if (n != static_cast<UINT>(std::strtol(value->c_str() + start, nullptr, 10))) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view section = TakeLastLine(&rest);
 
   platform::IniText ini(input);
-  (void)ini.Get(section, key);
+  CheckNumber(ini.Get(section, key));
   (void)ini.Get("Player", "Player Name");
-  (void)ini.Get("Preferences", "ReplaySpeed");
+  CheckNumber(ini.Get("Preferences", "ReplaySpeed"));
 
   platform::IniText edited(rest);
   if (edited.Set(section, key, value)) {

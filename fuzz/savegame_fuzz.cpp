@@ -17,13 +17,18 @@
 #include "platform/sys/FileIo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzfiles::EnterWorkFolder();
-  ResetModelState();
+  static const bool ready = [] {
+    ResetModelState();
+    return true;
+  }();
+  (void)ready;
+  // A refused header leaves every global as it was: only the marks that show it are set again. A
+  // whole load and the rules after it change nearly everything, so the state is reset after them.
   SetMapBounds(MapCols, MapRows);
   ResumeGame = 1;
   PlayMode = 2;
-  std::strcpy(OpponentName, "Keep");
-  fuzzfiles::WriteInput("fuzz.mg", data, size);
+  std::memcpy(OpponentName, "Keep", 5);
+  fuzzfiles::ServeInput("fuzz.mg", data, size);
   HFILE f = _lopen("fuzz.mg", OF_READ);
   if (f == HFILE_ERROR) std::abort();
   LoadResult header = LoadGameHeader(f);
@@ -34,13 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   bool whole = ReadHexMapData(f).Ok() && InitUnitData(f).Ok();
   _lclose(f);
-  if (!whole) return 0;
-  if (OpponentName[NameLen - 1] != 0 || GameId[GameIdLen - 1] != 0) std::abort();
-  SetMoveAllowances(0);
-  SetMoveAllowances(1);
-  HexControlChk();
-  CalcSideSupply(0);
-  CalcSideSupply(1);
-  RecalcSupplySources();
+  if (whole) {
+    if (OpponentName[NameLen - 1] != 0 || GameId[GameIdLen - 1] != 0) std::abort();
+    SetMoveAllowances(0);
+    SetMoveAllowances(1);
+    HexControlChk();
+    CalcSideSupply(0);
+    CalcSideSupply(1);
+    RecalcSupplySources();
+  }
+  DiscardSavedImage();
+  ResetModelState();
   return 0;
 }

@@ -51,13 +51,14 @@ int GetDefenseFirepower(const TUnitRec* unit) {
   const std::uint16_t flags = CityFlagsOf(h);
   const bool elite = unit->Flags & UnitFlagElite;
   const bool eliteArmored = elite && (unit->Type == UnitArmor || unit->Type == UnitMech);
+  const bool eliteArmor = elite && unit->Type == UnitArmor;
   if (unit->Type == UnitHQ) return FireNone;
   if ((flags & CityFortress) && h.Control == unit->Side) {
     const THexPos at = unit->Hex.Col == 0 ? THexPos{1, 1} : unit->Hex;
     if (GetBestUnit(unit->Side, at) == unit) return FireTriple;
   }
-  // A major city never lowers a defender: elite mech keeps its triple fire there as elite armor does.
-  if (flags & CityMajor) return eliteArmored ? FireTriple : FireDouble;
+  // In a major city only elite armor keeps its triple fire; elite mech defends with double there.
+  if (flags & CityMajor) return eliteArmor ? FireTriple : FireDouble;
   if ((h.Terrain & TerrainMountain) && (unit->Flags & UnitFlagMountain)) return FireDouble;
   if (eliteArmored) return FireTriple;
   if (unit->Type == UnitArmor || unit->Type == UnitMech || unit->Type == UnitShock) return FireDouble;

@@ -28,6 +28,9 @@ void ApplyFixedPatches(THexGrid& hexes = HexArrayRef());
 
 // The values of a saved hex array that index tables: neighbours as the geometry gives them, cities,
 // countries and control.
+// Every on-map hexside word equal to the neighbour's word of the same hexside; `code` and `what` head
+// the failure.
+LoadResult CheckHexsides(const THexGrid& hexes, int code, const char* what);
 LoadResult CheckHexArray(const THexGrid& hexes);
 
 // The colour of the first of sea, blocked, forest, marsh, lake, mountain, exit box, water found in a

@@ -67,7 +67,9 @@ class PathSearch {
   bool ChkRailMove(int dir);
   bool MvRecordVisit(int cost);
   void TakeStep(int dir, int stepCost);
+  void TakeRailStep(int dir, int stepCost);
   void ComputeRailBounds();
+  void ComputeRailExitBounds();
 
   TMoveRequest* q_;
   const TUnitRec* unit_;
@@ -86,6 +88,9 @@ class PathSearch {
   std::int16_t exitStepsAt_[MovePathMax] = {};
   int exitSteps_ = 0;
   int curZone_ = 0, nextZone_ = 0;
+  bool curBox_ = false;
+  bool hungaryClosed_ = false;
+  int maxCol_ = 0, maxRow_ = 0;
   bool overBudget_ = false;
   bool startBattle_ = false;
   bool targetEnemy_ = false;
@@ -98,18 +103,35 @@ class PathSearch {
   // target within the points even so is not tried: the search finds the same path, sooner.
   bool railBounds_ = false;
   std::int16_t railDist_[HexCols][HexRows];
+  int startToBox_ = 0;
+  std::int8_t startLb_[HexCols][HexRows];  // the least cost from the start, where railDist_ is set
+  // The same bound, counting the exit-zone steps too: by the exit-zone steps still allowed, the least
+  // cost to the target. Made only for a search that runs long, whose failing branches mostly spend
+  // their exit-zone steps.
+  bool railExitBounds_ = false;
+  int railTries_ = 0;
+  int railBoundHexes_ = 0;  // hexes ComputeRailBounds took from its queue
+  std::int16_t railExitDist_[ExitStepsMax + 1][HexCols][HexRows];
 };
 
-constexpr std::int16_t RailUnreached = 0x3FFF;
+// A rail search makes the bound that counts exit-zone steps once its tries outnumber the hexes the
+// first bound took by this factor: that bound costs about as much as the first, a few times over.
+constexpr int RailTriesPerBoundHex = 2;
+
+// Each byte 0x7F, so the whole table is set with one memset.
+constexpr std::int16_t RailUnreached = 0x7F7F;
 
 // Rail states known to lead nowhere in the current search, by hex and arrival: for each count of
 // exit-zone steps the lowest cost at which one failed. More cost or more exit-zone steps only take
 // choices away, so a state at or beyond a failed one fails too. Entries of an older search are stale.
+// An arrival forbids one step only (straight back), and two arrivals forbid different steps: once a
+// hex failed from two arrivals, it fails from any at or beyond both (slot AnyArrival).
 struct DeadEnds {
   std::uint32_t Generation;
   std::int8_t MinCost[ExitStepsMax + 1];
 };
-DeadEnds gDeadEnds[HexCols * HexRows][9];
+constexpr int AnyArrival = 9;
+DeadEnds gDeadEnds[HexCols * HexRows][AnyArrival + 1];
 std::uint32_t gDeadEndGeneration = 0;
 
 void NewDeadEndGeneration() {
@@ -119,71 +141,220 @@ void NewDeadEndGeneration() {
   }
 }
 
-DeadEnds& DeadEndsAt(const THexPos& hex, int arrival) { return gDeadEnds[hex.Col * HexRows + hex.Row][arrival]; }
-
-void RecordDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
-  DeadEnds& d = DeadEndsAt(hex, arrival);
+DeadEnds& FreshDeadEnds(DeadEnds& d) {
   if (d.Generation != gDeadEndGeneration) {
     d.Generation = gDeadEndGeneration;
     for (auto& c : d.MinCost) c = INT8_MAX;
   }
-  if (cost < d.MinCost[exits]) d.MinCost[exits] = static_cast<std::int8_t>(cost);
+  return d;
+}
+
+void RecordDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
+  if (exits > ExitStepsMax) return;  // such a box has no way on (ChkRailMove): never expanded
+  DeadEnds* at = gDeadEnds[hex.Col * HexRows + hex.Row];
+  DeadEnds& own = FreshDeadEnds(at[arrival]);
+  if (cost >= own.MinCost[exits]) return;
+  own.MinCost[exits] = static_cast<std::int8_t>(cost);
+  for (int a = 0; a < AnyArrival; ++a) {
+    if (a == arrival || at[a].Generation != gDeadEndGeneration) continue;
+    for (int e = 0; e <= ExitStepsMax; ++e) {
+      const int c = at[a].MinCost[e];
+      if (c == INT8_MAX) continue;
+      const int both = c > cost ? c : cost;
+      DeadEnds& any = FreshDeadEnds(at[AnyArrival]);
+      std::int8_t& slot = any.MinCost[e > exits ? e : exits];
+      if (both < slot) slot = static_cast<std::int8_t>(both);
+    }
+  }
 }
 
 bool IsDeadEnd(const THexPos& hex, int cost, int exits, int arrival) {
-  const DeadEnds& d = DeadEndsAt(hex, arrival);
-  if (d.Generation != gDeadEndGeneration) return false;
-  for (int e = 0; e <= exits; ++e)
-    if (d.MinCost[e] <= cost) return true;
+  const DeadEnds* at = gDeadEnds[hex.Col * HexRows + hex.Row];
+  for (const DeadEnds* d : {&at[arrival], &at[AnyArrival]}) {
+    if (d->Generation != gDeadEndGeneration) continue;
+    for (int e = 0; e <= exits; ++e)
+      if (d->MinCost[e] <= cost) return true;
+  }
   return false;
 }
 
 void PathSearch::ComputeRailBounds() {
-  for (auto& col : railDist_)
-    for (auto& d : col) d = RailUnreached;
-  // 0-1 breadth-first search backwards from the target, no farther than the points. A hex is queued
-  // again each time its cost falls, at most 16 times (costs are 0..15), so the ring never fills.
-  static THexPos queue[1 << 14];
+  std::memset(railDist_, 0x7F, sizeof railDist_);
+  railBoundHexes_ = 0;
+  // 0-1 breadth-first search backwards from the target, no farther than the points leave from the
+  // start. A hex is queued again each time its cost falls, at most 16 times (costs are 0..15), so the
+  // ring never fills.
+  // Everything a step asks that does not change during the search is looked up once here.
+  struct Queued {
+    THexPos Hex;
+    std::int16_t Cost;
+  };
+  static Queued queue[1 << 14];
   constexpr unsigned mask = (1u << 14) - 1;
+  const int maxCol = MaxMapCol, maxRow = MaxMapRow, side = side_, enemy = enemy_, points = points_;
+  const bool hungaryClosed = IsCountryClosed(side, CountryHungary, CurDate);
+  bool zoneOpen[ExitZoneCount + 1] = {};
+  for (int z = 1; z <= ExitZoneCount; ++z) zoneOpen[z] = ZoneOpenByRail(z, side);
+  // Only hexes that a path from the start could pass within the points matter to the search. Reaching
+  // u from the start costs at least the hex distance, or, on a path through a box (where steps are
+  // free), at least the distance from the start to its nearest box less one.
+  // Boxes farther than the points do not lower it: only the columns and rows that near are looked at.
+  int& startToBox = startToBox_;
+  startToBox = points + 1;
+  const int reach = points + 2;
+  for (int c = start_.Col - reach < 1 ? 1 : start_.Col - reach; c <= maxCol && c <= start_.Col + reach; ++c)
+    for (int r = start_.Row - reach < 1 ? 1 : start_.Row - reach; r <= maxRow && r <= start_.Row + reach; ++r)
+      if (IsExitBoxTerrain(HexArray[c][r].BaseTerrain)) {
+        const int d = HexDistance(start_, {static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}) - 1;
+        if (d < startToBox) startToBox = d < 0 ? 0 : d;
+      }
+  auto fromStart = [&](const THexPos& u) {
+    const int d = HexDistance(start_, u);
+    return d < startToBox ? d : startToBox;
+  };
   unsigned head = 0, tail = 0;
   railDist_[target_.Col][target_.Row] = 0;
-  queue[tail++ & mask] = target_;
-  auto relax = [&](const THexPos& u, int cost, bool free) {
-    if (cost > points_ || cost >= railDist_[u.Col][u.Row]) return;
-    railDist_[u.Col][u.Row] = static_cast<std::int16_t>(cost);
-    if (free)
-      queue[--head & mask] = u;
-    else
-      queue[tail++ & mask] = u;
-  };
+  startLb_[target_.Col][target_.Row] = static_cast<std::int8_t>(fromStart(target_));
+  queue[tail++ & mask] = {target_, 0};
   while (head != tail) {
-    const THexPos v = queue[head++ & mask];
+    const Queued item = queue[head++ & mask];
+    const THexPos v = item.Hex;
     const int dv = railDist_[v.Col][v.Row];
+    if (item.Cost != dv) continue;  // queued again since at a lower cost, and taken from there
+    ++railBoundHexes_;
     const THexRec& hv = At(v);
-    const bool vBox = IsBox(v);
+    const bool vBox = IsExitBoxTerrain(hv.BaseTerrain);
+    const int zv = vBox || (hv.Terrain & TerrainExitBox) ? ZoneOfBoxQuiet(v) : 0;
     // Steps into v from a neighbour, as ChkRailMove allows them.
-    if ((SupplyMap[v.Col][v.Row][side_] & SupplyRail) && !IsCountryClosed(side_, hv.Country, CurDate)) {
+    if ((SupplyMap[v.Col][v.Row][side] & SupplyRail) && !(hungaryClosed && hv.Country == CountryHungary)) {
       const bool vEntry = (hv.Terrain & TerrainExitBox) != 0;
-      const bool vOpen = !vEntry || ZoneOpenByRail(ZoneOfBoxQuiet(v), side_);
-      if (vOpen && (vEntry || !HoldsUnitsOf(v, enemy_))) {
+      const bool vOpen = !vEntry || (zv != 0 && zoneOpen[zv]);
+      if (vOpen && (vEntry || HexStacks[v.Col][v.Row].Count[enemy] < 1)) {
+        // The neighbours whose hexside toward v carries a rail, found without a branch per
+        // neighbour (most have none); an off-map neighbour reads the empty hex 0,0.
+        unsigned railIn = 0;
         for (int d = 1; d <= 6; ++d) {
           const THexPos u = hv.Neighbor[d];
-          if (!IsOnMap(u)) continue;
-          if (!(At(u).HexSide[GetOppositeDir(static_cast<std::int16_t>(d))] & HexsideRail)) continue;
-          if (vEntry && HoldsUnitsOf(u, enemy_)) continue;
-          const int w = RailStepCost(IsBox(u), vBox);
-          relax(u, dv + w, w == 0);
+          const bool on = u.Col >= 1 && u.Col <= maxCol && u.Row >= 1 && u.Row <= maxRow;
+          const THexRec& hu = HexArray[on ? u.Col : 0][on ? u.Row : 0];
+          railIn |= static_cast<unsigned>(on && (hu.HexSide[d > 3 ? d - 3 : d + 3] & HexsideRail)) << d;
+        }
+        for (; railIn != 0; railIn &= railIn - 1) {
+          const int d = __builtin_ctz(railIn);
+          const THexPos u = hv.Neighbor[d];
+          const THexRec& hu = At(u);
+          if (vEntry && HexStacks[u.Col][u.Row].Count[enemy] >= 1) continue;
+          const int w = RailStepCost(IsExitBoxTerrain(hu.BaseTerrain), vBox);
+          const int cost = dv + w;
+          if (cost >= railDist_[u.Col][u.Row]) continue;
+          const int lb = fromStart(u);
+          if (cost + lb > points) continue;
+          railDist_[u.Col][u.Row] = static_cast<std::int16_t>(cost);
+          startLb_[u.Col][u.Row] = static_cast<std::int8_t>(lb);
+          if (w == 0)
+            queue[--head & mask] = {u, static_cast<std::int16_t>(cost)};
+          else
+            queue[tail++ & mask] = {u, static_cast<std::int16_t>(cost)};
         }
       }
     }
     // Steps along the edge from the next or previous zone's box.
-    if (vBox) {
-      const int zv = ZoneOfBoxQuiet(v);
-      if (zv != 0 && ZoneOpenByRail(zv, side_)) {
-        for (int zu = zv - 1; zu <= zv + 1; zu += 2) {
-          if (zu < 1 || zu > ExitZoneCount || ExitZones[zu].EdgeGroup != ExitZones[zv].EdgeGroup) continue;
-          if (IsBox(ExitZones[zu].Box)) relax(ExitZones[zu].Box, dv, true);
+    if (vBox && zv != 0 && zoneOpen[zv]) {
+      for (int zu = zv - 1; zu <= zv + 1; zu += 2) {
+        if (zu < 1 || zu > ExitZoneCount || ExitZones[zu].EdgeGroup != ExitZones[zv].EdgeGroup) continue;
+        const THexPos u = ExitZones[zu].Box;
+        if (!IsBox(u) || dv >= railDist_[u.Col][u.Row]) continue;
+        const int lb = fromStart(u);
+        if (dv + lb > points) continue;
+        railDist_[u.Col][u.Row] = static_cast<std::int16_t>(dv);
+        startLb_[u.Col][u.Row] = static_cast<std::int8_t>(lb);
+        queue[--head & mask] = {u, static_cast<std::int16_t>(dv)};
+      }
+    }
+  }
+}
+
+void PathSearch::ComputeRailExitBounds() {
+  std::memset(railExitDist_, 0x7F, sizeof railExitDist_);
+  // As ComputeRailBounds, over (hex, exit-zone steps left): a step with a box at either end spends one.
+  // The target costs nothing with any number left. Away from the boxes every count of steps left has
+  // the same cost, so a queue entry carries the set of counts (bit l for l left) that fell to its
+  // cost, and one pass over the hex serves them all.
+  struct Queued {
+    THexPos Hex;
+    std::uint8_t Lefts;
+    std::int8_t Cost;
+  };
+  // Every entry lowers at least one (hex, steps left) cost, which falls at most 16 times.
+  static Queued queue[1 << 16];
+  constexpr unsigned mask = (1u << 16) - 1;
+  static_assert(HexCols * HexRows * (ExitStepsMax + 1) * (MovePointsMax + 1) <= (1 << 16));
+  constexpr unsigned allLefts = (1u << (ExitStepsMax + 1)) - 1;
+  const int maxCol = MaxMapCol, maxRow = MaxMapRow, side = side_, enemy = enemy_, points = points_;
+  const bool hungaryClosed = IsCountryClosed(side, CountryHungary, CurDate);
+  bool zoneOpen[ExitZoneCount + 1] = {};
+  for (int z = 1; z <= ExitZoneCount; ++z) zoneOpen[z] = ZoneOpenByRail(z, side);
+  unsigned head = 0, tail = 0;
+  for (auto& layer : railExitDist_) layer[target_.Col][target_.Row] = 0;
+  queue[tail++ & mask] = {target_, static_cast<std::uint8_t>(allLefts), 0};
+  // Lowers u's costs for the counts in `lefts` and queues the ones that fell.
+  auto relax = [&](const THexPos& u, unsigned lefts, int cost, bool free) {
+    // Every hex a path within the points passes has its cost without the limit by now.
+    if (lefts == 0 || railDist_[u.Col][u.Row] == RailUnreached || cost + startLb_[u.Col][u.Row] > points) return;
+    unsigned fell = 0;
+    for (unsigned l = 0, bits = lefts; bits != 0; ++l, bits >>= 1) {
+      if (!(bits & 1)) continue;
+      std::int16_t& d = railExitDist_[l][u.Col][u.Row];
+      if (cost < d) {
+        d = static_cast<std::int16_t>(cost);
+        fell |= 1u << l;
+      }
+    }
+    if (fell == 0) return;
+    const Queued next{u, static_cast<std::uint8_t>(fell), static_cast<std::int8_t>(cost)};
+    if (free)
+      queue[--head & mask] = next;
+    else
+      queue[tail++ & mask] = next;
+  };
+  while (head != tail) {
+    const Queued item = queue[head++ & mask];
+    const THexPos v = item.Hex;
+    const int dv = item.Cost;
+    unsigned lefts = 0;  // the counts whose cost is still this entry's
+    for (unsigned l = 0, bits = item.Lefts; bits != 0; ++l, bits >>= 1)
+      if ((bits & 1) && railExitDist_[l][v.Col][v.Row] == dv) lefts |= 1u << l;
+    if (lefts == 0) continue;
+    const THexRec& hv = At(v);
+    const bool vBox = IsExitBoxTerrain(hv.BaseTerrain);
+    const int zv = vBox || (hv.Terrain & TerrainExitBox) ? ZoneOfBoxQuiet(v) : 0;
+    if ((SupplyMap[v.Col][v.Row][side] & SupplyRail) && !(hungaryClosed && hv.Country == CountryHungary)) {
+      const bool vEntry = (hv.Terrain & TerrainExitBox) != 0;
+      const bool vOpen = !vEntry || (zv != 0 && zoneOpen[zv]);
+      if (vOpen && (vEntry || HexStacks[v.Col][v.Row].Count[enemy] < 1)) {
+        for (int d = 1; d <= 6; ++d) {
+          const THexPos u = hv.Neighbor[d];
+          if (u.Col < 1 || u.Col > maxCol || u.Row < 1 || u.Row > maxRow) continue;
+          const THexRec& hu = At(u);
+          if (!(hu.HexSide[d > 3 ? d - 3 : d + 3] & HexsideRail)) continue;
+          if (vEntry && HexStacks[u.Col][u.Row].Count[enemy] >= 1) continue;
+          const bool uBox = IsExitBoxTerrain(hu.BaseTerrain);
+          // With a box at either end the step spends one: u needs one more left than v.
+          unsigned uLefts = (uBox || vBox) ? (lefts << 1) & allLefts : lefts;
+          // None left refuses a step out of a box or into a hex whose terrain marks it one; a step
+          // into the target's box may be the one too many.
+          if (uBox || vEntry) uLefts &= ~1u;
+          if (v == target_ && (lefts & 1) && vBox && !uBox && !vEntry) uLefts |= 1;
+          const int w = RailStepCost(uBox, vBox);
+          relax(u, uLefts, dv + w, w == 0);
         }
+      }
+    }
+    if (vBox && zv != 0 && zoneOpen[zv]) {
+      for (int zu = zv - 1; zu <= zv + 1; zu += 2) {
+        if (zu < 1 || zu > ExitZoneCount || ExitZones[zu].EdgeGroup != ExitZones[zv].EdgeGroup) continue;
+        const THexPos u = ExitZones[zu].Box;
+        if (IsBox(u)) relax(u, (lefts << 1) & allLefts, dv, true);
       }
     }
   }
@@ -244,6 +415,8 @@ void PathSearch::Run() {
   }
   if (mode_ == MoveRail) {
     railBounds_ = gRailPruning;
+    railExitBounds_ = false;
+    railTries_ = 0;
     if (railBounds_) {
       ComputeRailBounds();
       NewDeadEndGeneration();
@@ -359,12 +532,18 @@ bool PathSearch::MvRecordVisit(int cost) {
 }
 
 void PathSearch::SearchRailPath() {
+  maxCol_ = MaxMapCol;
+  maxRow_ = MaxMapRow;
+  hungaryClosed_ = IsCountryClosed(side_, CountryHungary, CurDate);
   bool zoneKnown = false;
   for (;;) {
-    if (!zoneKnown) curZone_ = IsBox(cur_) ? FindExitZoneIndex(cur_) : 0;
+    if (!zoneKnown) {
+      curBox_ = IsBox(cur_);
+      curZone_ = curBox_ ? FindExitZoneIndex(cur_) : 0;
+    }
     zoneKnown = true;
     const int t = ++tries_[depth_];
-    const int last = IsBox(cur_) ? RailDirPrevZone : 6;
+    const int last = curBox_ ? RailDirPrevZone : 6;
     if (t > last) {
       if (depth_ == 0) {
         q_->Result = MoveNoPath;
@@ -380,18 +559,32 @@ void PathSearch::SearchRailPath() {
       zoneKnown = false;
       continue;
     }
+    if (railBounds_ && !railExitBounds_ && ++railTries_ > RailTriesPerBoundHex * railBoundHexes_) {
+      ComputeRailExitBounds();
+      railExitBounds_ = true;
+    }
     if (!ChkRailMove(t)) continue;
-    const bool exitStep = IsBox(cur_) || IsBox(next_);
-    if (exitStep) ++exitSteps_;
-    TakeStep(t, RailStepCost(IsBox(cur_), IsBox(next_)));
+    const bool nextBox = IsBox(next_);
+    if (curBox_ || nextBox) ++exitSteps_;
+    TakeRailStep(t, RailStepCost(curBox_, nextBox));
     exitStepsAt_[depth_] = static_cast<std::int16_t>(exitSteps_);
     zoneKnown = false;
     if (cur_ == target_) return;
   }
 }
 
+void PathSearch::TakeRailStep(int dir, int stepCost) {
+  const int cost = q_->Cost[depth_] + stepCost;
+  ++depth_;
+  arrival_[depth_] = static_cast<std::int16_t>(dir);
+  q_->Path[depth_] = next_;
+  q_->Cost[depth_] = static_cast<std::uint16_t>(cost);
+  tries_[depth_] = 0;
+  cur_ = next_;
+}
+
 bool PathSearch::ChkRailMove(int dir) {
-  const bool fromBox = IsBox(cur_);
+  const bool fromBox = curBox_;
   bool intoZone = false;
   if (dir == RailDirNextZone || dir == RailDirPrevZone) {
     if (exitSteps_ >= ExitStepsMax) return false;
@@ -409,15 +602,16 @@ bool PathSearch::ChkRailMove(int dir) {
   } else {
     const THexRec& here = At(cur_);
     next_ = here.Neighbor[dir];
-    if (!IsOnMap(next_)) return false;
+    if (next_.Col < 1 || next_.Col > maxCol_ || next_.Row < 1 || next_.Row > maxRow_) return false;
     const int prev = arrival_[depth_];
-    if (prev >= 1 && prev <= 6 && dir == GetOppositeDir(prev)) return false;
+    if (prev >= 1 && prev <= 6 && dir == (prev > 3 ? prev - 3 : prev + 3)) return false;
     if (depth_ == 0 && startBattle_ && HexsideCounts[cur_.Col][cur_.Row][dir] >= HexsideLimit(cur_, dir))
       return false;
     if (!(here.HexSide[dir] & HexsideRail) || !(SupplyMap[next_.Col][next_.Row][side_] & SupplyRail)) return false;
     if (fromBox && exitSteps_ >= ExitStepsMax) return false;
-    if (IsCountryClosed(side_, At(next_).Country, CurDate)) return false;
-    if (At(next_).Terrain & TerrainExitBox) {
+    const THexRec& there = At(next_);
+    if (hungaryClosed_ && there.Country == CountryHungary) return false;
+    if (there.Terrain & TerrainExitBox) {
       if (exitSteps_ >= ExitStepsMax || HoldsUnitsOf(cur_, enemy_)) return false;
       nextZone_ = FindExitZoneIndex(next_);
       intoZone = true;
@@ -435,11 +629,16 @@ bool PathSearch::ChkRailMove(int dir) {
   // The path holds 16 hexes: with the exit-zone steps free, high rail points could outgrow it.
   if (depth_ >= MoveDepthMax) return false;
   if (next_ == target_) return true;
-  const int cost = q_->Cost[depth_] + RailStepCost(fromBox, IsBox(next_));
+  const bool nextBox = IsBox(next_);
+  const int cost = q_->Cost[depth_] + RailStepCost(fromBox, nextBox);
   if (cost >= points_) return false;
   if (!railBounds_) return true;
   if (cost + railDist_[next_.Col][next_.Row] > points_) return false;
-  const int exits = exitSteps_ + ((fromBox || IsBox(next_)) ? 1 : 0);
+  const int exits = exitSteps_ + ((fromBox || nextBox) ? 1 : 0);
+  // A step into a box whose terrain does not mark it one is not refused with no exit-zone steps left,
+  // but leaves that box no way on.
+  if (exits > ExitStepsMax) return false;
+  if (railExitBounds_ && cost + railExitDist_[ExitStepsMax - exits][next_.Col][next_.Row] > points_) return false;
   return !IsDeadEnd(next_, cost, exits, dir);
 }
 

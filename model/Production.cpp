@@ -43,8 +43,8 @@ int CalcProduction(int side) {
     p += 10;
   }
   if (german && HeldBy(23, SideGerman)) p += 2;
-  // Zone 22's bonus follows zone 22's own rail-entry hex.
-  if (!german && !HeldBy(22, SideGerman) && OnRailNet(ExitZones[22].Inner, SideSoviet)) p += 2;
+  // The Finnish front's Soviet bonus rides on the Arctic line: zone 21's rail-entry hex, not zone 22's.
+  if (!german && !HeldBy(22, SideGerman) && OnRailNet(ExitZones[21].Inner, SideSoviet)) p += 2;
   if (HeldBy(21, SideGerman)) {
     if (german) p += 2;
   } else if (!german && OnRailNet(ExitZones[21].Inner, SideSoviet)) {

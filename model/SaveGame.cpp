@@ -22,6 +22,7 @@ struct SavedImage {
   HFILE File = HFILE_ERROR;
   std::vector<std::uint8_t> Bytes;
   std::size_t Cursor = 0;
+  bool Whole = false;  // every block is there, so CheckArrays checked them all
 };
 SavedImage gImage;
 
@@ -87,6 +88,8 @@ LoadResult CheckArrays(const std::vector<std::uint8_t>& bytes) {
     if (has(SaveHexStacksOffset, FileSize<TStackGrid>())) {
       DecodeFrom(st->Stacks, bytes.data() + SaveHexStacksOffset);
       if (!(r = CheckStacks(st->Stacks, st->Units, st->Sides)).Ok()) return r;
+      if (has(SaveHexArrayOffset, FileSize<THexGrid>()) && !(r = CheckStackFlags(st->Hexes, st->Stacks)).Ok())
+        return r;
     }
   }
   if (has(SaveExitZonesOffset, FileSize<TExitZoneTable>())) {
@@ -174,6 +177,7 @@ LoadResult LoadGameHeader(HFILE file) {
   gImage.File = file;
   gImage.Bytes.assign(bytes.begin() + SaveHexArrayOffset, bytes.end());
   gImage.Cursor = 0;
+  gImage.Whole = got == SaveGameSize;
   return LoadOk();
 }
 
@@ -194,6 +198,8 @@ bool ReadSavedBlock(HFILE file, std::uint8_t* buffer, std::size_t n) {
 }
 
 void DiscardSavedImage() { gImage = SavedImage{}; }
+
+bool SavedImageChecked(HFILE file) { return file != HFILE_ERROR && gImage.File == file && gImage.Whole; }
 
 void BuildSaveHeader() {
   CopyTextField(SaveHeader.GameId, GameId, GameIdLen);

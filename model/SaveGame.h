@@ -31,6 +31,9 @@ LoadResult LoadGameHeader(HFILE file);
 bool ReadSavedBlock(HFILE file, std::uint8_t* buffer, std::size_t n);
 // Forgets what LoadGameHeader read, so a later file of the same handle number is read from the file.
 void DiscardSavedImage();
+// Whether the blocks ReadSavedBlock hands out for the file come from an image LoadGameHeader has
+// checked whole, so a loader need not check them again.
+bool SavedImageChecked(HFILE file);
 
 void BuildSaveHeader();
 // The whole file into SaveFileHandle, which is closed and set to -1 whatever happens. False, with

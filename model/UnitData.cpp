@@ -86,8 +86,9 @@ LoadResult CheckStacks(const TStackGrid& stacks, const TUnitArray& units, const 
             (!onMap && (st.Count[s] || st.OverCount[s])))
           return LoadFail(7, "Bad file format: hex %d,%d lists %d and %d units", col, row, st.Count[s],
                           st.OverCount[s]);
-        // The first list of s and the second list of the other side share row s of Ids.
-        if (st.Count[s] + st.OverCount[1 - s] > StackListMax)
+        // The first list of s and the second list of the other side both start at Ids[s][0]: a
+        // second list exists only while the other side has no unit in the hex.
+        if (st.Count[s] > 0 && st.OverCount[1 - s] > 0)
           return LoadFail(7, "Bad file format: the lists of hex %d,%d overlap", col, row);
       }
       for (int s = 0; s < 2; ++s)
@@ -114,6 +115,20 @@ LoadResult CheckStacks(const TStackGrid& stacks, const TUnitArray& units, const 
   return LoadOk();
 }
 
+LoadResult CheckStackFlags(const THexGrid& hexes, const TStackGrid& stacks) {
+  for (int col = 1; col <= MapCols; ++col)
+    for (int row = 1; row <= MapRows; ++row) {
+      const THexRec& h = hexes[col][row];
+      const THexStack& st = stacks[col][row];
+      const bool occupied = st.Count[0] > 0 || st.Count[1] > 0 || st.OverCount[0] > 0 || st.OverCount[1] > 0;
+      const bool battle = st.Count[0] > 0 && st.Count[1] > 0;
+      if ((h.Occupied != 0) != occupied || (h.Battle != 0) != battle)
+        return LoadFail(7, "Bad file format: hex %d,%d is marked occupied %d and battle %d against its units", col,
+                        row, h.Occupied, h.Battle);
+    }
+  return LoadOk();
+}
+
 LoadResult CheckExitZones(const TExitZoneTable& zones) {
   static const ModelState initial;
   for (int z = 1; z <= ExitZoneCount; ++z) {
@@ -132,17 +147,21 @@ LoadResult InitUnitData(HFILE saveFile) {
   if (!st) return LoadFail(1, "Out of memory for the units");
 
   if (ResumeGame) {
+    const bool checked = SavedImageChecked(saveFile);
     if (!ReadBlock(saveFile, st->Units)) return LoadFail(5, "The saved game ends inside the units");
     if (!ReadBlock(saveFile, st->Sides)) return LoadFail(6, "The saved game ends inside the side records");
     if (!ReadBlock(saveFile, st->Stacks)) return LoadFail(7, "The saved game ends inside the hex stacks");
     if (!ReadBlock(saveFile, st->Zones)) return LoadFail(8, "The saved game ends inside the exit zones");
     if (!ReadBlock(saveFile, st->Supply)) return LoadFail(11, "The saved game ends inside the supply map");
     if (!ReadBlock(saveFile, st->Ports)) return LoadFail(12, "The saved game ends inside the port uses");
-    LoadResult r = CheckSides(st->Sides);
-    if (r.Ok()) r = CheckUnits(st->Units, st->Sides, 5, "Bad file format");
-    if (r.Ok()) r = CheckStacks(st->Stacks, st->Units, st->Sides);
-    if (r.Ok()) r = CheckExitZones(st->Zones);
-    if (!r.Ok()) return r;
+    LoadResult r;
+    if (!checked) {
+      r = CheckSides(st->Sides);
+      if (r.Ok()) r = CheckUnits(st->Units, st->Sides, 5, "Bad file format");
+      if (r.Ok()) r = CheckStacks(st->Stacks, st->Units, st->Sides);
+      if (r.Ok()) r = CheckExitZones(st->Zones);
+      if (!r.Ok()) return r;
+    }
     for (int s = 0; s < 2; ++s) {
       for (int i = 0; i < UnitsPerSide; ++i) Units[s][i] = st->Units[s][i];
       SideInfo[s] = st->Sides[s];

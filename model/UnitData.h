@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/ExitZoneRec.h"
+#include "model/HexMap.h"
 #include "model/HexStack.h"
 #include "model/LoadResult.h"
 #include "model/SideRec.h"
@@ -41,4 +42,7 @@ LoadResult CheckSides(const TSideRec (&sides)[2]);
 // Every list of every hex against the units it names, and every unit on a map hex in its list.
 LoadResult CheckStacks(const TStackGrid& stacks, const TUnitArray& units, const TSideRec (&sides)[2]);
 // The fixed rows of the exit zones and their owners and holders.
+// The hexes' Occupied and Battle flags against the units their lists hold, as entering and leaving
+// hexes keep them.
+LoadResult CheckStackFlags(const THexGrid& hexes, const TStackGrid& stacks);
 LoadResult CheckExitZones(const TExitZoneTable& zones);

@@ -1,34 +1,34 @@
 #pragma once
-// For the loaders' fuzz targets: a private working folder, made once, where each input is written as
-// the file the loader opens.
-
-#include <unistd.h>
+// For the loaders' fuzz targets: each input is served from memory as the file the loader opens (no
+// file is written), and the other files a loader reads are the game's own, as the build makes them.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+
+#include "platform/sys/FileIo.h"
+#include "platform/sys/FileLookup.h"
 
 namespace fuzzfiles {
 
-inline void EnterWorkFolder() {
+// The built data files are where the loaders look for every file not served from memory.
+inline void UseBuiltData() {
   static bool done = false;
   if (done) return;
   done = true;
-  static char dir[] = "/tmp/mg-fuzz-XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
+  setenv(platform::kDataDirVariable, MG_DATA_DIR, 1);
 }
 
-inline void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+// A real data file loads, or the target cannot do its work: say so and stop.
+inline void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz target set-up failed: %s (are the data files built in %s?)\n", what, MG_DATA_DIR);
+  std::abort();
+}
+
+inline void ServeInput(const char* name, const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t none = 0;
+  platform::SetMemoryFile(name, data ? data : &none, size);
 }
 
 }  // namespace fuzzfiles

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "platform/sys/FileLookup.h"
 #include "platform/sys/Unsupported.h"
@@ -24,13 +28,32 @@ struct OpenFile {
   bool failed = false;  // a write fell short: the close discards the file
   std::string path;     // the real name
   std::string temp;     // created files: where the bytes go until the close
+  // A file served from memory (fd -1): its bytes and the read position.
+  const std::uint8_t* memory = nullptr;
+  std::size_t memorySize = 0, memoryAt = 0;
+};
+
+struct MemoryFile {
+  std::string key;  // the name with '/' for '\' and its ASCII letters in lower case
+  const std::uint8_t* data;
+  std::size_t size;
 };
 
 struct Files {
   std::mutex lock;
   std::map<HFILE, OpenFile> open;
   HFILE last = 0;
+  std::vector<MemoryFile> memory;
 };
+
+std::string MemoryKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
 
 Files& TheFiles() {
   static Files* files = new Files;  // never destroyed: the exit hook runs after static destructors
@@ -121,10 +144,31 @@ bool DiscardFile(HFILE file) {
   return true;
 }
 
+void SetMemoryFile(const std::string& name, const void* data, std::size_t size) {
+  auto& f = TheFiles();
+  std::lock_guard guard(f.lock);
+  std::string key = MemoryKey(name);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (MemoryFile& m : f.memory)
+    if (m.key == key) {
+      m.data = bytes;
+      m.size = size;
+      return;
+    }
+  f.memory.push_back({std::move(key), bytes, size});
+}
+
+void DropMemoryFiles() {
+  auto& f = TheFiles();
+  std::lock_guard guard(f.lock);
+  f.memory.clear();
+}
+
 void DiscardOpenFiles() {
   auto& f = TheFiles();
   std::lock_guard guard(f.lock);
   for (auto& [id, file] : f.open) {
+    if (file.fd < 0) continue;
     ::close(file.fd);
     if (file.created) ::unlink(file.temp.c_str());
   }
@@ -165,6 +209,21 @@ HFILE _lopen(const char* name, int mode) {
     return HFILE_ERROR;
   }
   if (!name) return HFILE_ERROR;
+  {
+    auto& f = TheFiles();
+    std::lock_guard guard(f.lock);
+    if (!f.memory.empty()) {
+      const std::string key = MemoryKey(name);
+      for (const MemoryFile& m : f.memory)
+        if (m.key == key) {
+          OpenFile file;
+          file.path = name;
+          file.memory = m.data;
+          file.memorySize = m.size;
+          return Register(f, std::move(file));
+        }
+    }
+  }
   auto path = platform::FindFileForReading(name);
   return path ? platform::OpenFileAt(*path) : HFILE_ERROR;
 }
@@ -184,6 +243,12 @@ UINT _lread(HFILE file, void* buffer, UINT bytes) {
   std::lock_guard guard(f.lock);
   auto it = f.open.find(file);
   if (it == f.open.end() || (!buffer && bytes > 0)) return kCountError;
+  if (OpenFile& o = it->second; o.fd < 0) {
+    const std::size_t n = std::min<std::size_t>(bytes, o.memorySize - o.memoryAt);
+    if (n > 0) std::memcpy(buffer, o.memory + o.memoryAt, n);
+    o.memoryAt += n;
+    return static_cast<UINT>(n);
+  }
   UINT done = 0;
   while (done < bytes) {
     ssize_t n = ::read(it->second.fd, static_cast<char*>(buffer) + done, bytes - done);
@@ -200,6 +265,7 @@ std::int64_t platform::FileBytesLeft(HFILE file) {
   std::lock_guard guard(f.lock);
   auto it = f.open.find(file);
   if (it == f.open.end()) return -1;
+  if (it->second.fd < 0) return static_cast<std::int64_t>(it->second.memorySize - it->second.memoryAt);
   struct stat st {};
   const off_t at = ::lseek(it->second.fd, 0, SEEK_CUR);
   if (at < 0 || ::fstat(it->second.fd, &st) != 0) return -1;
@@ -237,6 +303,7 @@ HFILE _lclose(HFILE file) {
     closing = std::move(it->second);
     f.open.erase(it);
   }
+  if (closing.fd < 0) return 0;
   if (!closing.created) return ::close(closing.fd) == 0 ? 0 : HFILE_ERROR;
   return CloseCreated(closing) ? 0 : HFILE_ERROR;
 }

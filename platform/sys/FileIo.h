@@ -44,6 +44,13 @@ HFILE CreateFileAt(const std::string& path);
 // Closes a file; a created one is dropped, and the earlier file of its name stays. False for a bad handle.
 bool DiscardFile(HFILE file);
 
+// Serves a file from memory: until it is dropped, _lopen of a name that matches `name` (either
+// separator, any case of the ASCII letters) reads these bytes instead of any file on the disk. The bytes
+// are not copied and must outlive every handle opened on them. Setting a name again replaces it. For
+// loaders fed from a buffer: the fuzz targets and tests.
+void SetMemoryFile(const std::string& name, const void* data, std::size_t size);
+void DropMemoryFiles();
+
 // Closes every open file; created files are discarded, not put in place. The application calls it at
 // exit; an atexit hook calls it too.
 void DiscardOpenFiles();

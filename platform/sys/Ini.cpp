@@ -40,16 +40,21 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
   return static_cast<DWORD>(length);
 }
 
+UINT platform::ProfileIntOf(std::string_view value, int defaultValue) {
+  if (value.empty()) return static_cast<UINT>(defaultValue);
+  std::size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  UINT n = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) n = n * 10u + static_cast<UINT>(value[i] - '0');
+  return negative ? 0u - n : n;
+}
+
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName) {
   const auto value = ReadValue(section, key, fileName);
-  if (!value || value->empty()) return static_cast<UINT>(defaultValue);
-  const char* p = value->c_str();
-  while (*p == ' ' || *p == '\t') ++p;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
-  UINT n = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) n = n * 10u + static_cast<UINT>(*p - '0');
-  return negative ? 0u - n : n;
+  if (!value) return static_cast<UINT>(defaultValue);
+  return platform::ProfileIntOf(*value, defaultValue);
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {

@@ -5,6 +5,9 @@
 // never fails a read: what does not parse is skipped. The file name resolves like every other file:
 // reads look in the read folders, writes go to the working folder or the full path given.
 
+#include <cstddef>
+#include <string_view>
+
 #include "platform/sys/Types.h"
 
 // Copies the key's value (or the default, nullptr meaning "", without its trailing blanks) into
@@ -28,5 +31,9 @@ namespace platform {
 
 // The largest INI file read; a larger one is treated as unreadable.
 constexpr std::size_t kMaxIniBytes = 1 << 20;
+
+// GetPrivateProfileInt's reading of a value found in the file (never empty there: an empty value takes
+// the default).
+UINT ProfileIntOf(std::string_view value, int defaultValue);
 
 }  // namespace platform

@@ -79,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{"GermanArmorSnow1942", 1, UnitArmor, 0, 0, 1, Clear, WeatherSnow, 1942, Winter, 2, 2},
         FireCase{"MountainTroops", 1, UnitInfantry, UnitFlagMountain, 0, 1, TerrainMountain, Dry, 1942, Summer, 2, 2},
         FireCase{"EliteMechInTheOpen", 1, UnitMech, UnitFlagElite, 0, 1, Clear, Dry, 1942, Summer, 2, 3},
-        // A major city never lowers a defender: elite mech keeps its triple fire there.
-        FireCase{"EliteMechInMoscow", 0, UnitMech, UnitFlagElite, 31, 0, Clear, Dry, 1942, Summer, 2, 3},
+        // In a major city only elite armor defends with triple fire.
+        FireCase{"EliteMechInMoscow", 0, UnitMech, UnitFlagElite, 31, 0, Clear, Dry, 1942, Summer, 2, 2},
+        FireCase{"EliteArmorInMoscow", 0, UnitArmor, UnitFlagElite, 31, 0, Clear, Dry, 1942, Summer, 3, 3},
+        FireCase{"ArmorInMoscow", 0, UnitArmor, 0, 31, 0, Clear, Dry, 1942, Summer, 2, 2},
         FireCase{"InfantryInMoscow", 0, UnitInfantry, 0, 31, 0, Clear, Dry, 1942, Summer, 1, 2},
         FireCase{"ShockInTheOpen", 0, UnitShock, 0, 0, 0, Clear, Dry, 1942, Summer, 2, 2},
         FireCase{"CavalryInTheOpen", 0, UnitCavalry, 0, 0, 0, Clear, Dry, 1942, Summer, 1, 1},

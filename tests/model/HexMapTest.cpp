@@ -131,6 +131,9 @@ TEST_F(HexMapTest, BadTerrainFilesAreRefusedAndChangeNothing) {
   cases.push_back({"country -2", 5, damaged(7, 0xFFFE)});
   cases.push_back({"terrain bit", 5, damaged(0, 0x801)});
   cases.push_back({"hexside bit", 5, damaged(2, 0x8001)});
+  // A rail in hex 4,4's word of its north side that the neighbour's word lacks: no correction mends it,
+  // and a game on it would save hexsides that no load takes.
+  cases.push_back({"one-sided hexside", 5, damaged(DirN, HexsideClear | HexsideRail)});
   for (const Case& c : cases) {
     mgtest::WriteBytes(TerrainFile, c.Bytes);
     LoadResult r = ReadHexMapData(HFILE_ERROR);

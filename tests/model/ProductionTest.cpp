@@ -95,17 +95,31 @@ TEST_F(ProductionTest, ExitZoneBonusesAndLosses) {
   EXPECT_EQ(CalcProduction(SideGerman), germanBase + 2);
   ExitZones[23].Holder = -1;
 
-  // Zone 21 not German: 2 for the Soviets when its rail-entry hex is on their net.
+  // The two northern bonuses both follow zone 21's rail-entry hex; zone 22's own hex counts for nothing.
   const THexPos inner21 = ExitZones[21].Inner, inner22 = ExitZones[22].Inner;
-  SupplyMap[inner21.Col][inner21.Row][SideSoviet] = SupplyRail;
-  EXPECT_EQ(CalcProduction(SideSoviet), sovietBase + 10 + 2);
-  // Zone 22 earns by its own rail-entry hex, not by zone 21's.
-  SupplyMap[inner22.Col][inner22.Row][SideSoviet] = SupplyRail;
-  EXPECT_EQ(CalcProduction(SideSoviet), sovietBase + 10 + 4);
-  SupplyMap[inner21.Col][inner21.Row][SideSoviet] = 0;
-  EXPECT_EQ(CalcProduction(SideSoviet), sovietBase + 10 + 2);
+  struct Case {
+    const char* What;
+    int Holder21, Holder22;
+    bool Rail21, Rail22;
+    int Soviet, German;  // above the base and the southern zones
+  } cases[] = {
+      {"zone 21 on the net: Finnish and Arctic fronts", -1, -1, true, false, 4, 0},
+      {"only zone 22's hex on the net", -1, -1, false, true, 0, 0},
+      {"both hexes on the net", -1, -1, true, true, 4, 0},
+      {"zone 22 German: Arctic front only", -1, SideGerman, true, false, 2, 0},
+      {"zone 22 Soviet-held, zone 21 on the net", -1, SideSoviet, true, false, 4, 0},
+      {"zone 21 German: its 2 go to Germany, the Finnish 2 stay", SideGerman, -1, true, false, 2, 2},
+      {"zone 21 and 22 German", SideGerman, SideGerman, true, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    ExitZones[21].Holder = static_cast<std::int16_t>(c.Holder21);
+    ExitZones[22].Holder = static_cast<std::int16_t>(c.Holder22);
+    SupplyMap[inner21.Col][inner21.Row][SideSoviet] = c.Rail21 ? SupplyRail : 0;
+    SupplyMap[inner22.Col][inner22.Row][SideSoviet] = c.Rail22 ? SupplyRail : 0;
+    EXPECT_EQ(CalcProduction(SideSoviet), sovietBase + 10 + c.Soviet) << c.What;
+    EXPECT_EQ(CalcProduction(SideGerman), germanBase + c.German) << c.What;
+  }
   ExitZones[22].Holder = SideGerman;
-  EXPECT_EQ(CalcProduction(SideSoviet), sovietBase + 10);
   ExitZones[21].Holder = SideGerman;
   EXPECT_EQ(CalcProduction(SideGerman), germanBase + 2);
 
@@ -273,10 +287,18 @@ TEST_F(VictoryTest, FirstWinterShortfallOfGermanHQs) {
   EXPECT_EQ(v.W41[SideSoviet], 4);
   EXPECT_EQ(v.W41[SideGerman], 0);
   EXPECT_EQ(v.Total[SideSoviet], v.Prod[SideSoviet] + v.HQs[SideSoviet] + 4);
-  // Stronger than 14 steps: no shortfall, and no Soviet loss either.
-  Units[SideGerman][9].Steps = 12;
-  CalcVictory(&v);
-  EXPECT_EQ(v.W41[SideSoviet], 0);
+  // Kept beyond the written rule: stronger than 14 steps is no shortfall, and no Soviet loss either
+  // (the shipped German HQs hold 13 steps at most, so only crafted units get here).
+  struct Case {
+    std::int16_t Steps9, Steps10;
+    int W41;
+  } cases[] = {{4, 4, 6}, {6, 4, 4}, {10, 4, 0}, {12, 4, 0}, {12, 12, 0}};
+  for (const Case& c : cases) {
+    Units[SideGerman][9].Steps = c.Steps9;
+    Units[SideGerman][10].Steps = c.Steps10;
+    CalcVictory(&v);
+    EXPECT_EQ(v.W41[SideSoviet], c.W41) << c.Steps9 << "+" << c.Steps10;
+  }
 }
 
 TEST_F(VictoryTest, Winter1944EndsByDateAndSupply) {

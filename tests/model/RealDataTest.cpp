@@ -79,28 +79,39 @@ TEST_F(RealDataTest, CampaignPlacesEveryInitialUnit) {
   EXPECT_GT(placed, 0);
 }
 
+// Every new game the data can start, saved and resumed: the loader's checks refuse none of them, and the
+// resumed game saves to the same bytes.
 TEST_F(RealDataTest, NewGamesSavedAndResumedByteForByte) {
-  for (bool campaign : {false, true}) {
+  struct Case {
+    int Year;
+    std::uint32_t Season;
+    bool Campaign;
+  } cases[] = {{1941, SeasonSummer, true},  {1941, SeasonSummer, false}, {1941, SeasonWinter, false},
+               {1942, SeasonSummer, false}, {1942, SeasonWinter, false}, {1943, SeasonSummer, false},
+               {1943, SeasonWinter, false}, {1944, SeasonSummer, false}, {1944, SeasonWinter, false}};
+  for (const Case& c : cases) {
+    const std::string what = (c.Campaign ? std::string("campaign") : std::to_string(c.Year)) + (c.Season ? " winter" : " summer");
     ResetModelState();
     SetMapBounds(MapCols, MapRows);
-    NewGame(1941, SeasonSummer, campaign);
-    const char* first = campaign ? "campaign.mg" : "summer41.mg";
+    NewGame(c.Year, c.Season, c.Campaign);
+    const char* first = "first.mg";
     SaveFileHandle = _lcreat(first, 0);
-    ASSERT_TRUE(WriteSaveGame());
+    ASSERT_TRUE(WriteSaveGame()) << what;
     ResetModelState();
     SetMapBounds(MapCols, MapRows);
     ResumeGame = 1;
     HFILE f = _lopen(first, OF_READ);
-    ASSERT_TRUE(LoadGameHeader(f).Ok());
-    ASSERT_TRUE(ReadHexMapData(f).Ok());
-    ASSERT_TRUE(InitUnitData(f).Ok());
+    LoadResult r = LoadGameHeader(f);
+    if (r.Ok()) r = ReadHexMapData(f);
+    if (r.Ok()) r = InitUnitData(f);
     _lclose(f);
-    ASSERT_TRUE(LoadScenario().Ok());
-    EXPECT_EQ(Campaign, campaign ? 1 : 0);
+    ASSERT_TRUE(r.Ok()) << what << ": " << r.Message;
+    ASSERT_TRUE(LoadScenario().Ok()) << what;
+    EXPECT_EQ(Campaign, c.Campaign ? 1 : 0) << what;
     GameStep = ResumeStep;
     SaveFileHandle = _lcreat("again.mg", 0);
-    ASSERT_TRUE(WriteSaveGame());
-    EXPECT_EQ(mgtest::ReadBytes("again.mg"), mgtest::ReadBytes(first)) << first;
+    ASSERT_TRUE(WriteSaveGame()) << what;
+    EXPECT_EQ(mgtest::ReadBytes("again.mg"), mgtest::ReadBytes(first)) << what;
   }
 }
 

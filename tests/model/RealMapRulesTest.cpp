@@ -421,4 +421,51 @@ TEST(RealRail, BoundsChangeNoPath) {
   }
 }
 
+// Every rail request a unit can make at the campaign's opening, as the movement phase makes them: to
+// every hex of its side's net, first with the full 10 points and then with one point fewer while the
+// target is still reached, and with the most points any request may name. The fast search answers each
+// exactly as the plain exhaustive one does.
+TEST(RealRail, FastSearchAnswersEveryRequestAsThePlainOne) {
+  if (!RealDataPresent()) GTEST_SKIP() << "the data files are not built yet";
+  ASSERT_EQ(SetUpRealGame(1941, SeasonSummer, true), "");
+  SupplyAndControl();
+  auto same = [](TMoveRequest fast, std::uint16_t points) {
+    TMoveRequest plain = fast;
+    SetRailSearchBounds(true);
+    mvRoutine(&fast, points);
+    SetRailSearchBounds(false);
+    mvRoutine(&plain, points);
+    SetRailSearchBounds(true);
+    if (fast.Result != plain.Result || fast.PathLen != plain.PathLen) return -1;
+    for (int k = 0; k <= fast.PathLen && k < MovePathMax; ++k)
+      if (!(fast.Path[k] == plain.Path[k]) || fast.Cost[k] != plain.Cost[k]) return -1;
+    if (fast.Result == MoveReached && fast.FirstDir != plain.FirstDir) return -1;
+    return fast.Result == MoveReached ? 1 : 0;
+  };
+  int requests = 0, reached = 0;
+  for (int side = 0; side < 2; ++side)
+    for (int i = 1; i <= SideInfo[side].UnitCount; ++i) {
+      const TUnitRec& u = Units[side][i];
+      if (u.Status != StatusOnMap || !IsOnMap(u.Hex) || !(SupplyMap[u.Hex.Col][u.Hex.Row][side] & SupplyRail)) continue;
+      for (int c = 1; c <= MapCols; ++c)
+        for (int r = 1; r <= MapRows; ++r) {
+          const THexPos t = H(c, r);
+          if (t == u.Hex || !(SupplyMap[c][r][side] & SupplyRail)) continue;
+          const TMoveRequest q = RequestFor(u, t, MoveRail);
+          // Also the most points a request may name, as a message from the other copy could.
+          ++requests;
+          ASSERT_GE(same(q, MovePointsMax), 0) << side << "/" << i << " to " << c << "," << r << " with 15";
+          for (int points = 10; points >= 1; --points) {
+            ++requests;
+            const int got = same(q, static_cast<std::uint16_t>(points));
+            ASSERT_GE(got, 0) << side << "/" << i << " to " << c << "," << r << " with " << points;
+            if (got == 0) break;
+            ++reached;
+          }
+        }
+    }
+  EXPECT_GT(requests, 10000);
+  EXPECT_GT(reached, 1000);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,73 @@ TEST_F(SaveGameTest, DamagedSavesAreRefusedWithTheStateUntouched) {
   }
 }
 
+// Unit 7 of side s in its first list and unit 7 of the other side in its second list, in one hex.
+void Overlap(int s, THexPos hex) {
+  ASSERT_TRUE(AUHex(&Units[s][7], hex));
+  TUnitRec& other = Units[1 - s][7];
+  other.Overstacked = 1;
+  other.Status = StatusOnMap;
+  other.Hex = hex;
+  other.Slot = 0;
+  THexStack& st = HexStacks[hex.Col][hex.Row];
+  st.Ids[s][0] = 7;
+  st.OverCount[1 - s] = 1;
+}
+
+// States that entering and leaving hexes never leave behind, written as the game would write them:
+// each is refused before anything changes.
+TEST_F(SaveGameTest, StatesNoRuleMakesAreRefused) {
+  struct Case {
+    const char* What;
+    void (*Craft)();
+  } cases[] = {
+      // Entering a hex refuses these; a crafted file holds them. Both units sit in Ids[s][0].
+      {"a Soviet first list and a German second list in one hex", [] { Overlap(SideSoviet, {10, 10}); }},
+      {"a German first list and a Soviet second list in one hex", [] { Overlap(SideGerman, {11, 11}); }},
+      {"a hexside whose two hexes disagree", [] { HexArray[7][7].HexSide[DirN] ^= HexsideRail; }},
+      {"an empty hex marked occupied", [] { HexArray[12][12].Occupied = 1; }},
+      {"an occupied hex marked empty", [] { HexArray[8][8].Occupied = 0; }},
+      {"a battle with one side", [] { HexArray[8][8].Battle = 1; }},
+      {"a battle not marked", [] { HexArray[5][5].Battle = 0; }},
+  };
+  for (const Case& c : cases) {
+    ResetModelState();
+    SetMapBounds(MapCols, MapRows);
+    NewGame();
+    c.Craft();
+    Save("bad.mg");
+    ResetModelState();
+    PlayMode = ModeSolitaire;
+    std::snprintf(OpponentName, sizeof OpponentName, "Keep");
+    HFILE f = _lopen("bad.mg", OF_READ);
+    LoadResult r = LoadGameHeader(f);
+    _lclose(f);
+    EXPECT_FALSE(r.Ok()) << c.What;
+    EXPECT_EQ(std::strncmp(r.Message, "Bad file format", 15), 0) << c.What << ": " << r.Message;
+    EXPECT_EQ(PlayMode, ModeSolitaire) << c.What;
+    EXPECT_STREQ(OpponentName, "Keep") << c.What;
+  }
+}
+
+// The saved game holds no hexside counts: a resumed game starts them from zero, whatever the process
+// held before.
+TEST_F(SaveGameTest, ResumeStartsTheHexsideCountsAgain) {
+  NewGame();
+  Save();
+  ResetModelState();
+  SetMapBounds(MapCols, MapRows);
+  HexsideCounts[5][5][DirN] = 2;
+  HexsideCounts[20][3][DirS] = 1;
+  ResumeGame = 1;
+  HFILE f = _lopen(SaveName, OF_READ);
+  ASSERT_TRUE(LoadGameHeader(f).Ok());
+  ASSERT_TRUE(ReadHexMapData(f).Ok());
+  ASSERT_TRUE(InitUnitData(f).Ok());
+  _lclose(f);
+  EXPECT_EQ(HexsideCounts[5][5][DirN], 0);
+  EXPECT_EQ(HexsideCounts[20][3][DirS], 0);
+}
+
 TEST_F(SaveGameTest, ShortFilesKeepTheirLoadersCodes) {
   NewGame();
   const auto good = Save();
@@ -241,6 +309,20 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheLastGoodSave) {
   EXPECT_EQ(SaveFileHandle, HFILE_ERROR);
   EXPECT_EQ(host.Count("ShowErrWn Error saving file"), 1);
   EXPECT_EQ(ReadBytes(SaveName), good);
+}
+
+// A save whose close cannot put the file in place (a folder took the name meanwhile) is a failed save:
+// said so, and nothing of it left behind.
+TEST_F(SaveGameTest, FailedCloseIsAFailedSave) {
+  NewGame();
+  SaveFileHandle = _lcreat(SaveName, 0);
+  ASSERT_NE(SaveFileHandle, HFILE_ERROR);
+  std::filesystem::create_directories(std::string(SaveName) + "/inside");
+  EXPECT_FALSE(WriteSaveGame());
+  EXPECT_EQ(SaveFileHandle, HFILE_ERROR);
+  EXPECT_EQ(host.Count("ShowErrWn Error saving file"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(SaveName));
+  EXPECT_FALSE(std::filesystem::exists(std::string(SaveName) + ".tmp"));
 }
 
 TEST_F(SaveGameTest, NoOpenFileWritesNothing) {

@@ -151,6 +151,30 @@ TEST_F(ScenarioTest, StepsComeFromTheLowestNumberedUnitsFirst) {
   EXPECT_EQ(got, (std::vector<int>{2, 2, 2, 2, 2, 3}));
 }
 
+// Kept beyond the written rule: the step passes never take a unit's last step, so no unit stands on the
+// map with none. A crafted order of battle whose first cavalry unit has a single step shows it.
+TEST_F(ScenarioTest, StepPassesNeverTakeTheLastStep) {
+  Load(1941, SeasonSummer, [](UnitFile& f) {
+    for (int i = 1; i < UnitsPerSide; ++i) {
+      TUnitRec& u = f.Units[SideSoviet][i];
+      if (u.Type == UnitCavalry && u.Status == StatusInitial) {
+        u.MaxSteps = u.Steps = 1;
+        break;
+      }
+    }
+  });
+  const int first = First[SideSoviet][UnitCavalry];
+  WriteScenario(Grids());
+  ASSERT_TRUE(LoadScenario().Ok());
+  // 1 + 3 x 4 steps brought down to the 4 the scenario wants: the single-step unit keeps its step and
+  // the others give up three each.
+  std::vector<int> got;
+  for (int i = first; i < first + 4; ++i) got.push_back(Units[SideSoviet][i].Steps);
+  EXPECT_EQ(got, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(host.Count("FatalError"), 0);
+  EXPECT_EQ(host.Count("RequestQuit"), 0);
+}
+
 TEST_F(ScenarioTest, ReinforcementOfTheMonthIsEligible) {
   Load(1941, SeasonSummer, [](UnitFile& f) {
     // The last German HQ arrives in June II, the scenario starts on June I: it is still taken.

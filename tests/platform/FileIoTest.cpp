@@ -113,6 +113,47 @@ TEST(FileIo, BytesLeftFollowTheReads) {
   EXPECT_EQ(platform::FileBytesLeft(f), -1);
 }
 
+// A file served from memory reads as the disk file of the name would, wins over it while it is set,
+// and leaves it in place when dropped.
+TEST(FileIo, MemoryFilesReadLikeFilesAndHideTheDiskOnes) {
+  fs::create_directory("ScenData");
+  WriteFile("ScenData/Sum41.DAT", "disk");
+  static const char bytes[] = "0123456789";
+  platform::SetMemoryFile("ScenData\\Sum41.DAT", bytes, 10);
+  struct Case {
+    const char* Name;
+    bool FromMemory;
+  } cases[] = {{"ScenData\\Sum41.DAT", true}, {"scendata/SUM41.dat", true}, {"ScenData/Sum49.DAT", false}};
+  for (const Case& c : cases) {
+    HFILE f = _lopen(c.Name, OF_READ);
+    if (!c.FromMemory) {
+      EXPECT_EQ(f, HFILE_ERROR) << c.Name;
+      continue;
+    }
+    ASSERT_NE(f, HFILE_ERROR) << c.Name;
+    char buf[16];
+    EXPECT_EQ(platform::FileBytesLeft(f), 10);
+    EXPECT_EQ(_lread(f, buf, 4), 4u);
+    EXPECT_EQ(platform::FileBytesLeft(f), 6);
+    EXPECT_EQ(_lread(f, buf, 16), 6u);
+    EXPECT_EQ(std::string(buf, 6), "456789");
+    EXPECT_EQ(_lread(f, buf, 16), 0u);
+    EXPECT_EQ(_lwrite(f, "x", 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(_lread(f, buf, 1), static_cast<UINT>(HFILE_ERROR));
+  }
+  platform::SetMemoryFile("ScenData/Sum41.DAT", bytes + 8, 2);  // the same name again replaces it
+  HFILE f = _lopen("ScenData\\Sum41.DAT", OF_READ);
+  char buf[16];
+  EXPECT_EQ(_lread(f, buf, 16), 2u);
+  EXPECT_EQ(_lclose(f), 0);
+  platform::DropMemoryFiles();
+  f = _lopen("ScenData\\Sum41.DAT", OF_READ);
+  EXPECT_EQ(_lread(f, buf, 16), 4u);
+  EXPECT_EQ(std::string(buf, 4), "disk");
+  EXPECT_EQ(_lclose(f), 0);
+}
+
 TEST(FileIo, BadHandlesFailWithoutHarm) {
   WriteFile("f.dat", "abc");
   HFILE f = _lopen("f.dat", OF_READ);

@@ -44,9 +44,11 @@ std::vector<std::uint8_t> MakePicture(const PictureShape& s) {
   Put32(b, 0);
   const int colors = s.colorsUsed ? static_cast<int>(s.colorsUsed) : (s.bits <= 8 ? 1 << s.bits : 0);
   for (int i = 0; i < colors; ++i) Put32(b, static_cast<std::uint32_t>(i * 0x010101));
-  const std::size_t rowBytes = static_cast<std::size_t>((s.bits * s.width + 31) / 32 * 4);
-  b.resize(b.size() + rowBytes * static_cast<std::size_t>(s.height), 7);
-  if (s.cutAt >= 0) b.resize(static_cast<std::size_t>(s.cutAt));
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(s.bits) * static_cast<std::uint32_t>(s.width) + 31) / 32 * 4;
+  if (s.cutAt >= 0)
+    b.resize(static_cast<std::size_t>(s.cutAt), 7);
+  else
+    b.resize(b.size() + rowBytes * static_cast<std::size_t>(s.height), 7);
   return b;
 }
 
@@ -90,6 +92,11 @@ TEST(GameMap, LoaderCodesOnCraftedFiles) {
   promise.width = 16000;
   promise.height = 16000;
   promise.cutAt = 54 + 1024 + 100;
+  PictureShape overflow;  // 54 bytes whose row size times height overflows 64 bits
+  overflow.width = 0x7FFFFFFF;
+  overflow.height = 0x7FFFFFFF;
+  overflow.bits = 0xFFFF;
+  overflow.cutAt = 54;
   PictureShape mono;
   mono.bits = 1;
   PictureShape sixteen;
@@ -100,6 +107,7 @@ TEST(GameMap, LoaderCodesOnCraftedFiles) {
       {"not BM", magic, MapNotBmp},    {"old header", header, MapBadHeader}, {"100 colours", odd, MapUnsupported},
       {"truncated rows", cut, MapTruncated}, {"truncated header", cutHeader, MapTruncated},
       {"rows longer than a chunk", wide, MapTooSmall}, {"more rows promised than held", promise, MapTruncated}, {"wider than any screen", huge, MapNoBitmap},
+      {"row size times height past 64 bits", overflow, MapUnsupported},
   };
   for (const auto& c : cases) {
     Write("Mossgrov.bmp", MakePicture(c.shape));

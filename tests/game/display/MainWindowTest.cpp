@@ -8,12 +8,15 @@
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
 #include "display/DocumentOpener.h"
+#include "display/GameMap.h"
+#include "display/MapScale.h"
 #include "display/MainFrame.h"
 #include "display/MainWindow.h"
 #include "display/MossGroveApp.h"
 #include "display/PromptArea.h"
 #include "display/TitleBar.h"
 #include "display/UnitImages.h"
+#include "comms/MoveFiles.h"
 #include "phases/PhaseWindow.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
@@ -126,6 +129,56 @@ TEST_F(MainWindow, PlayerGuideOpensTheShippedFile) {
   EXPECT_EQ(std::filesystem::path(opener.Paths[0]).filename(), "mgrove.html");
   EXPECT_TRUE(std::filesystem::path(opener.Paths[0]).is_absolute());
   EXPECT_TRUE(mgtest::Exists(opener.Paths[0]));
+}
+
+// A replay tick that cannot read the move file closes it before the box says so, so no tick during
+// the box reads it again; the program then ends with code 11.
+TEST_F(MainWindow, MoveFileClosedBeforeItsReadErrorIsShown) {
+  StartApp();
+  static std::vector<int> openAtBox;
+  openAtBox.clear();
+  Drive().Call([] {
+    platform::SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT type) {
+      openAtBox.push_back(gMoveFiles.ReceiveOpen);
+      return mgtest::AnswerBox(owner, text, caption, type);
+    });
+    gMoveFiles.ReceiveOpen = 1;
+    gMoveFiles.Recv = {};  // nothing left to read
+    MainWn->SetTimer(IDT_REPLAY, 100);
+  });
+  Drive().RunUntil([] { return false; }, 1000);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 11);
+  EXPECT_EQ(Boxes.Texts, std::vector<std::string>{"PBEM Mode: Error reading move file"});
+  EXPECT_EQ(openAtBox, std::vector<int>{0});
+}
+
+// The main window goes before the data its children draw from: a child still finds the map, the units
+// and their images when it is destroyed.
+TEST_F(MainWindow, ChildrenGoBeforeTheDataTheyDraw) {
+  static bool sawData = false;
+  sawData = false;
+  class TProbe : public TWindow {
+   public:
+    explicit TProbe(TWindow* parent) : TWindow(parent, "Probe") {
+      Attr.Style = WS_CHILD;
+      Attr.W = Attr.H = 10;
+    }
+    ~TProbe() override {
+      sawData = GameMap != nullptr && gModel.HexArrayLoaded && gModel.UnitsLoaded && OpScale.Outline != nullptr &&
+                UnitSheet != nullptr;
+    }
+  };
+  StartApp(true);
+  ASSERT_TRUE(Drive().Get([] { return GameMap != nullptr && gModel.UnitsLoaded; }));
+  Drive().Call([] {
+    auto* probe = new TProbe(MainWn);
+    probe->Create();
+    PostQuitMessage(0);
+  });
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_TRUE(sawData);
 }
 
 TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
