@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -21,6 +22,7 @@
 #include "platform/sys/WorkingFolder.h"
 #include "platform/text/Text.h"
 #include "platform/win/Application.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ResourceScript.h"
 #include "platform/win/WindowSystem.h"
@@ -50,41 +52,56 @@ int main(int argc, char** argv) {
   if (!cl->Join.empty()) SessionLaunch = {TSessionLaunch::Join, cl->Join, cl->Port};
   if (!cl->HostGame && cl->Join.empty()) SessionLaunch.Port = cl->Port;
   SetLanProbeEnabled(!cl->Drive);
+  // Before any thread starts: SIGINT and SIGTERM end the program as a confirmed exit does. A copy run
+  // by a test through --drive keeps their default, so a test can always stop it.
+  if (!cl->Drive && !platform::CatchEndSignals(&error)) std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
   if (!platform::EnterWorkingFolder(cl->Dir, &error)) {
     std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
     return 73;
   }
-  // Layouts count on the fonts they were made for: without them, stop and say which is missing.
-  if (!platform::CheckFonts(&error)) {
-    std::fprintf(stderr, "mossgrove: %s\n", error.c_str());
-    return 69;
-  }
-  // Menus, dialogs and bitmaps come from the resource script: a fault in it stops the program with the
-  // file, the line and the reason.
-  platform::InstallDialogSystem();
-  {
+  // The fonts and the resource script load while the screen opens (SDL's set-up is the longest step
+  // of the start): neither needs the other, and their faults are reported in the same order as before.
+  struct Loaded {
+    int code = 0;
+    std::string message;
+    platform::ResourceScript script;
+  } loaded;
+  std::thread loader([&loaded] {
+    // Layouts count on the fonts they were made for: without them, stop and say which is missing.
+    if (!platform::CheckFonts(&loaded.message)) {
+      loaded.code = 69;
+      return;
+    }
+    // Menus, dialogs and bitmaps come from the resource script: a fault in it stops the program with
+    // the file, the line and the reason.
     const auto rc = platform::FindFileForReading("mossgrove.rc");
     if (!rc) {
-      std::fprintf(stderr, "mossgrove: the resource script \"mossgrove.rc\" is missing\n");
-      return 66;
+      loaded.code = 66;
+      loaded.message = "the resource script \"mossgrove.rc\" is missing";
+      return;
     }
-    platform::ResourceScript script;
     platform::ScriptError why;
-    if (!platform::LoadResourceScript(*rc, &script, &why)) {
-      std::fprintf(stderr, "mossgrove: %s\n", why.ToString().c_str());
-      return 65;
+    if (!platform::LoadResourceScript(*rc, &loaded.script, &why)) {
+      loaded.code = 65;
+      loaded.message = why.ToString();
     }
-    platform::InstallResourceScript(std::move(script));
-  }
-  if (!cl->Name.empty()) NameFromCommandLine = platform::Utf8ToCp1252(cl->Name);
-  // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
-  if (cl->Seed) platform::PinSeed(*cl->Seed);
+  });
   // The virtual screen's size is fixed here, before the first window.
   auto screen = platform::OpenScreen(platform::ScreenChoice{cl->Headless, cl->ScreenW, cl->ScreenH, cl->Scale}, &error);
+  loader.join();
+  if (loaded.code != 0) {
+    std::fprintf(stderr, "mossgrove: %s\n", loaded.message.c_str());
+    return loaded.code;
+  }
+  platform::InstallDialogSystem();
+  platform::InstallResourceScript(std::move(loaded.script));
   if (!screen) {
     std::fprintf(stderr, "mossgrove: %s\n(run with --headless, or on a virtual display with xvfb-run)\n", error.c_str());
     return 69;
   }
+  if (!cl->Name.empty()) NameFromCommandLine = platform::Utf8ToCp1252(cl->Name);
+  // A fixed seed outlasts the game's own seeding from the clock, so a run can be repeated.
+  if (cl->Seed) platform::PinSeed(*cl->Seed);
   platform::SetScreen(screen.get());
   auto run = [] {
     SetGameHost(&DisplayHost());

@@ -3,6 +3,7 @@
 // path as its only argument, straight through exec: no shell ever sees the path. Tests install their own
 // opener so that none starts a browser.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,4 +22,7 @@ void SetDocumentOpener(TDocumentOpener* opener);
 constexpr const char* PlayerGuideFile = "mgrove.html";
 
 // The argument vector the desktop opener runs, exposed for tests.
-std::vector<std::string> DocumentOpenerArgv(const std::string& path);
+std::vector<std::string> DocumentOpenerArgv(const std::string& path, const std::string& viewer = "xdg-open");
+// The desktop opener with another viewer program (the default is "xdg-open"): false from Open when
+// the viewer cannot be started.
+std::unique_ptr<TDocumentOpener> MakeDesktopOpener(const std::string& viewer);

@@ -116,12 +116,20 @@ void TMossGroveWindow::SetupWindow() {
 
 bool TMossGroveWindow::CanClose() {
   Quitting = MessageBox("Quit Game?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (Quitting) {
-    CloseReceiveMoveFile();
-    StopBlinkUnit();
-    StopDirectPlay();
-  }
+  if (Quitting) PrepareToQuit();
   return Quitting != 0;
+}
+
+void TMossGroveWindow::PrepareToQuit() {
+  CloseReceiveMoveFile();
+  StopBlinkUnit();
+  StopDirectPlay();
+}
+
+void TMossGroveWindow::EndSession() {
+  Quitting = 1;
+  PrepareToQuit();
+  PostQuitMessage(0);
 }
 
 void TMossGroveWindow::CleanupWindow() {

@@ -35,6 +35,8 @@ class TMossGroveWindow : public TWindow {
   ~TMossGroveWindow() override;
 
   bool CanClose() override;
+  // The session ends: what a confirmed exit does, without the question.
+  void EndSession();
   void GetWindowClass(WNDCLASS& wc) override;
   void SetupWindow() override;
   void CleanupWindow() override;
@@ -89,6 +91,10 @@ class TMossGroveWindow : public TWindow {
   void SetupGameMenu();
 
   HMENU PBEMMenu = 0;  // the "PB&EM" popup, made by a PBEM game's start-up
+
+ private:
+  // What a confirmed exit stops before the program ends.
+  void PrepareToQuit();
 };
 
 // The frame's window handle, and the main window (a fatal box when there is none).

@@ -16,6 +16,7 @@ void TMossGroveApp::InitMainWindow() {
   SetMainWindow(FrameWn);
   nCmdShow = SW_SHOWMAXIMIZED;
   FrameWn->AssignMenu(LoadMenu("MOSSGROVE"));
+  FrameWn->SetIcon("MOSSGROVEICON");
   ReadPlayerName();
   srand(static_cast<unsigned>(time(nullptr)));
 }

@@ -49,14 +49,23 @@ std::string VictoryLevelText(const VictoryStandings& v) {
 
 namespace {
 
+constexpr int kFirstColumnW = 80, kColumnW = 60, kRowH = 20;
+constexpr int kTableW = kFirstColumnW + 9 * kColumnW;
+// The table of 3 rows and the level's line below it.
+TSize VictoryWinClientSize() { return TSize(kTableW, 3 * kRowH + 22); }
+
 class TVictoryWn : public TWindow {
  public:
   TVictoryWn(TWindow* parent, bool final) : TWindow(parent, "Victory Points"), Final(final) {
     Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
     Attr.X = 40;
     Attr.Y = 60;
-    Attr.W = 622;
-    Attr.H = GetSystemMetrics(SM_CYCAPTION) + 82;
+    // The client area holds the table and the level's line below it, borders and all.
+    const TSize client = VictoryWinClientSize();
+    RECT r{0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&r, Attr.Style, FALSE, Attr.ExStyle);
+    Attr.W = r.right - r.left;
+    Attr.H = r.bottom - r.top;
     SetFlag(wfDeleteOnClose);
     CalcVictory(&Standings);
   }
@@ -80,13 +89,13 @@ class TVictoryWn : public TWindow {
       SetTextColor(dc, r == 0 ? 0x00FFFF : 0x000000);
       int x = 0;
       for (int c = 0; c < g.Cols; ++c) {
-        const int w = c == 0 ? 80 : 60;
-        dc.Rectangle(x, r * 20, x + w, r * 20 + 20);
-        DrawCenteredText(dc, g.At(r, c).c_str(), x, r * 20 + 2, w);
+        const int w = c == 0 ? kFirstColumnW : kColumnW;
+        dc.Rectangle(x, r * kRowH, x + w, r * kRowH + kRowH);
+        DrawCenteredText(dc, g.At(r, c).c_str(), x, r * kRowH + 2, w);
         x += w;
       }
     }
-    if (Final) DrawCenteredTextColor(dc, VictoryLevelText(Standings).c_str(), 0, 3 * 20 + 2, 622, 0x0000FF);
+    if (Final) DrawCenteredTextColor(dc, VictoryLevelText(Standings).c_str(), 0, 3 * kRowH + 2, kTableW, 0x0000FF);
     dc.RestoreBrush();
   }
   void MakeFinal() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers' borders: platform includes nothing of the game; model includes no window, screen or
-# session header; desktop libraries' headers appear only in platform .cpp files.
+# session header; desktop libraries' headers appear only in platform .cpp files (and in the tools and
+# the desktop measurements' own programs, which are about those libraries).
 set -u
 root=$1
 fail=0
@@ -20,5 +21,5 @@ check "model includes window, screen or session code" \
   '#include +"(platform/(gdi|text|win|screen|drive|net)|display|phases|comms|app)/' model
 check "desktop library headers outside platform .cpp files" \
   '#include +<(SDL|X11/|ft2build|freetype/|fontconfig/)' \
-  $(find . -path ./build\* -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | grep -v '^\./platform/.*\.cpp$' | grep -v '^\./tools/')
+  $(find . -path ./build\* -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | grep -v '^\./platform/.*\.cpp$' | grep -v '^\./tools/' | grep -v '^\./bench/desktop/')
 exit $fail

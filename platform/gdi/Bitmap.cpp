@@ -94,17 +94,28 @@ inline Pixel DibPixel(const DibFormat& f, const std::uint8_t* row, int x) {
 }
 
 // Stores lines [start, start + lines) of the DIB (counted as the DIB counts them) into the surface.
-int StoreRows(Surface* s, const DibFormat& f, UINT start, UINT lines, const std::uint8_t* bits) {
-  if (start >= static_cast<UINT>(f.height)) return 0;
-  const int n = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(f.height) - start));
-  const int w = std::min(f.width, s->Width());
+int StoreRows(Surface* s, const DibFormat& dib, UINT start, UINT lines, const std::uint8_t* bits) {
+  if (start >= static_cast<UINT>(dib.height)) return 0;
+  const int n = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(dib.height) - start));
+  const int w = std::min(dib.width, s->Width());
+  // The colour table is fitted to the surface once, not once a pixel (the map picture has millions).
+  DibFormat f = dib;
+  if (f.bits <= 8)
+    for (Pixel& p : f.table) p = s->Fit(p);
+  const bool fitEach = f.bits > 8 && s->IsMono();
   for (int i = 0; i < n; ++i) {
     const int dibRow = static_cast<int>(start) + i;
     const int y = f.topDown ? dibRow : f.height - 1 - dibRow;
     if (y < 0 || y >= s->Height()) continue;
     const std::uint8_t* row = bits + f.rowBytes * static_cast<std::size_t>(i);
     Pixel* out = s->Row(y);
-    for (int x = 0; x < w; ++x) out[x] = s->Fit(DibPixel(f, row, x));
+    if (f.bits == 8) {
+      for (int x = 0; x < w; ++x) out[x] = f.table[row[x]];
+    } else if (fitEach) {
+      for (int x = 0; x < w; ++x) out[x] = s->Fit(DibPixel(f, row, x));
+    } else {
+      for (int x = 0; x < w; ++x) out[x] = DibPixel(f, row, x);
+    }
   }
   return n;
 }

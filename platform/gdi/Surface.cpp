@@ -1,14 +1,52 @@
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace platform {
+
+PixelBuffer::PixelBuffer(std::size_t count) {
+  if (count == 0) return;
+  // calloc takes a large block cleared from the system, so its pages are only touched when drawn on.
+  data_ = static_cast<Pixel*>(std::calloc(count, sizeof(Pixel)));
+  if (!data_) throw std::bad_alloc();
+  size_ = count;
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.size_) {
+  if (size_) std::memcpy(data_, other.data_, size_ * sizeof(Pixel));
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+  if (this != &other) *this = PixelBuffer(other);
+  return *this;
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+PixelBuffer::~PixelBuffer() { std::free(data_); }
 
 Surface::Surface(int width, int height, bool mono) : mono_(mono) {
   if (width > 0 && height > 0) {
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    pixels_ = PixelBuffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   }
 }
 

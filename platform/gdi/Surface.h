@@ -12,6 +12,26 @@
 
 namespace platform {
 
+// Pixels that start as zeros without being written: a large picture's memory comes from the system
+// already cleared, and a page is only touched when something is drawn on it.
+class PixelBuffer {
+ public:
+  PixelBuffer() = default;
+  explicit PixelBuffer(std::size_t count);
+  PixelBuffer(const PixelBuffer& other);
+  PixelBuffer& operator=(const PixelBuffer& other);
+  PixelBuffer(PixelBuffer&& other) noexcept;
+  PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+  ~PixelBuffer();
+  Pixel* data() { return data_; }
+  const Pixel* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  Pixel* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class Surface {
  public:
   Surface() = default;
@@ -46,7 +66,7 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   bool mono_ = false;
-  std::vector<Pixel> pixels_;
+  PixelBuffer pixels_;
 };
 
 }  // namespace platform

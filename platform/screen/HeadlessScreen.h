@@ -12,7 +12,7 @@ class HeadlessScreen : public Screen {
 
   explicit HeadlessScreen(int width = kDefaultWidth, int height = kDefaultHeight) : Screen(width, height) {}
 
-  void Present() override {
+  void Present(bool) override {
     if (!Changed().IsEmpty()) ++presents_;
     changed_.Clear();
   }

@@ -1,5 +1,10 @@
 #include "platform/win/FrameWindow.h"
 
+#include <cstdio>
+
+#include "platform/gdi/IconFile.h"
+#include "platform/win/ResourceScript.h"
+#include "platform/win/Screen.h"
 #include "platform/win/WindowSystem.h"
 
 namespace {
@@ -55,6 +60,36 @@ void TFrameWindow::SetupWindow() {
   TWindow::SetupWindow();
   if (ClientWnd && !ClientWnd->HWindow) ClientWnd->Create();
   PlaceClient();
+  ShowIcon();
+}
+
+bool TFrameWindow::SetIcon(const char* resourceName) {
+  IconName = resourceName ? resourceName : "";
+  const platform::ResourceFile* file = platform::Resources().FindIcon(platform::ResourceId::Of(IconName));
+  if (!file) {
+    std::fprintf(stderr, "mossgrove: the resource script has no icon %s\n", IconName.c_str());
+    IconName.clear();
+    return false;
+  }
+  if (HWindow) ShowIcon();
+  return !IconName.empty();
+}
+
+void TFrameWindow::ShowIcon() {
+  if (IconName.empty() || !IsFlagSet(wfMainWindow)) return;
+  platform::Screen* screen = platform::GetScreen();
+  const platform::ResourceFile* file = platform::Resources().FindIcon(platform::ResourceId::Of(IconName));
+  if (!screen || !file) return;
+  platform::IconImage icon;
+  std::string why;
+  // Desktops show 32 x 32 best; the file's nearest image is taken.
+  if (!platform::LoadIconFile(file->Path.string(), 32, &icon, &why)) {
+    std::fprintf(stderr, "mossgrove: the icon %s (%s) does not read: %s\n", IconName.c_str(),
+                 file->Path.string().c_str(), why.c_str());
+    IconName.clear();
+    return;
+  }
+  screen->SetIcon(icon.width, icon.height, icon.argb.data());
 }
 
 void TFrameWindow::PlaceClient() {

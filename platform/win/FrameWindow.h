@@ -2,6 +2,8 @@
 // The framework's frame: a top-level window with caption, close box and sizing border, holding one
 // client window that fills its client area, gets the focus and sees the frame's commands first.
 
+#include <string>
+
 #include "platform/win/Window.h"
 
 class TFrameWindow : public TWindow {
@@ -15,6 +17,9 @@ class TFrameWindow : public TWindow {
   virtual bool AssignMenu(HMENU menu);
   HMENU GetMenu() const { return Attr.Menu; }
   void DrawMenuBar();
+  // The frame's icon: the resource script's ICON of that name. The application's main frame hands it
+  // to the desktop. False (and no icon) when the script has none or its file does not read.
+  bool SetIcon(const char* resourceName);
 
   void SetupWindow() override;
   bool Find(TEventInfo& ev) override;
@@ -30,4 +35,6 @@ class TFrameWindow : public TWindow {
 
  private:
   void PlaceClient();
+  void ShowIcon();
+  std::string IconName;
 };

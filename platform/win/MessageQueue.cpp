@@ -2,6 +2,7 @@
 // made when asked for, sent messages, the wait point and nested loops.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/Unsupported.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 WaitHook gWaitHook;
 std::thread::id gWindowThread = std::this_thread::get_id();
+std::atomic<ScreenWakeFn> gScreenWake{nullptr};
+
 
 // A message sent from another thread, carried out by the window thread at its next look at the queue.
 struct CrossSend {
@@ -234,16 +238,33 @@ bool NextTimerDue(const MessageFilter& f, std::uint64_t now, std::uint64_t* due)
 
 int LiveTimerCount() { return static_cast<int>(WinState().timers.size()); }
 
+void SetScreenWake(ScreenWakeFn wake) { gScreenWake.store(wake, std::memory_order_release); }
+
+void WakeWindowThread() {
+  auto& q = Posts();
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    ++q.serial;
+  }
+  q.wake.notify_all();
+  if (ScreenWakeFn wake = gScreenWake.load(std::memory_order_acquire)) wake();
+}
+
 void PumpDesktop() {
+  if (TakeEndSessionRequest()) {
+    DesktopEvent end;
+    end.kind = DesktopEvent::Kind::EndSession;
+    DeliverDesktopEvent(end);
+  }
   Screen* screen = GetScreen();
   if (!screen) return;
   std::vector<DesktopEvent> events;
   screen->PollEvents(events);
   for (auto& ev : events) DeliverDesktopEvent(ev);
-  screen->Present();
+  screen->Present(false);
 }
 
-void WaitPoint(const MessageFilter& filter) {
+void WaitPoint(const MessageFilter& filter, std::int64_t maxWaitMs) {
   auto& q = Posts();
   // Taken before the queue is looked at: a post that comes after the look but before the wait
   // below then ends the wait instead of being slept through.
@@ -255,6 +276,9 @@ void WaitPoint(const MessageFilter& filter) {
   PumpDesktop();
   if (ProcessCrossSends()) return;
   if (HasPendingMessage(filter)) return;
+  // Nothing left to do before the wait: what is on the screen now is a finished picture.
+  Screen* screen = GetScreen();
+  if (screen) screen->Present(true);
   if (gWaitHook) {
     gWaitHook(filter);
     return;
@@ -276,10 +300,24 @@ void WaitPoint(const MessageFilter& filter) {
     }
     return;
   }
-  std::int64_t wait = haveTimer ? static_cast<std::int64_t>(due - now) : 1000;
-  Screen* screen = GetScreen();
-  if (screen && screen->NeedsPolling()) wait = std::min<std::int64_t>(wait, 16);
-  q.wake.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(wait, 1)), woken);
+  // No timed poll: the wait lasts until the next due timer, the next frame when changes are held
+  // back, the caller's bound, or for ever, and any post or desktop event ends it sooner.
+  std::int64_t wait = haveTimer ? static_cast<std::int64_t>(due - now) : -1;
+  auto bound = [&wait](std::int64_t ms) {
+    if (ms >= 0) wait = wait < 0 ? ms : std::min(wait, ms);
+  };
+  bound(maxWaitMs);
+  if (screen) bound(screen->MsUntilFrame());
+  if (screen && screen->WaitsForEvents()) {
+    if (woken()) return;
+    lock.unlock();
+    screen->WaitForEvents(wait);
+    return;
+  }
+  if (wait < 0)
+    q.wake.wait(lock, woken);
+  else
+    q.wake.wait_for(lock, std::chrono::milliseconds(wait), woken);
 }
 
 QueuedMessage QueuedMessage::Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, FreeBlockFn freeBlock) {
@@ -305,9 +343,8 @@ BOOL PostMessageWithBlock(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Fre
       return FALSE;
     }
     q.posted.push_back(m);
-    ++q.serial;
   }
-  q.wake.notify_all();
+  WakeWindowThread();
   return TRUE;
 }
 
@@ -351,9 +388,8 @@ void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.quit = true;
     q.quitCode = exitCode;
-    ++q.serial;
   }
-  q.wake.notify_all();
+  WakeWindowThread();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -368,11 +404,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       std::lock_guard<std::mutex> lock(gSendMutex);
       gSends.push_back(s);
     }
-    {
-      std::lock_guard<std::mutex> lock(Posts().mutex);
-      ++Posts().serial;
-    }
-    Posts().wake.notify_all();
+    WakeWindowThread();
     return result.get();
   }
   WindowRecord* w = FindWindow(hwnd);
@@ -390,8 +422,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     Stamp(msg);
     return TRUE;
   }
-  // Nothing the filter accepts: this is a wait point.
-  WaitPoint(f);
+  // Nothing the filter accepts: this is a wait point, but a short one, so that a loop that polls
+  // and then works goes on at once when a timer falls due and at least once a frame.
+  WaitPoint(f, kFrameMs);
   ProcessCrossSends();
   if (FindMessage(f, flags, msg)) {
     Stamp(msg);

@@ -572,6 +572,16 @@ void DeliverDesktopEvent(const DesktopEvent& ev) {
       if (frame) PostMessage(frame, WM_CLOSE, 0, 0);
       break;
     }
+    case DesktopEvent::Kind::EndSession: {
+      HWND main = 0;
+      if (TApplication* app = TApplication::Current())
+        if (app->GetMainWindow()) main = app->GetMainWindow()->HWindow;
+      if (main && IsWindow(main))
+        PostMessage(main, WM_ENDSESSION, TRUE, 0);
+      else
+        PostQuitMessage(0);
+      break;
+    }
   }
 }
 
@@ -584,6 +594,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!w) return 0;
   switch (msg) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_ENDSESSION:
+      if (wParam) PostQuitMessage(0);  // the session is over: so is the program
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;

@@ -212,10 +212,15 @@ bool HasPendingWork();
 bool NextTimerDue(const MessageFilter& filter, std::uint64_t now, std::uint64_t* due);
 
 // The one wait point of every loop: presents the screen, moves desktop events into the queue and
-// waits for something the filter accepts (see WaitHooks for tests).
-void WaitPoint(const MessageFilter& filter);
-// Presents what changed and moves the desktop's events into the queue, without waiting.
+// waits for something the filter accepts (see WaitHooks for tests). On the real clock the wait ends
+// at the next due timer of the filter and when held-back changes may be shown; with nothing due it
+// blocks until a desktop event or a post comes. `maxWaitMs` (when 0 or more) bounds it further.
+void WaitPoint(const MessageFilter& filter, std::int64_t maxWaitMs = -1);
+// Presents what changed (at most one frame in kFrameMs) and moves the desktop's events into the
+// queue, without waiting.
 void PumpDesktop();
+// Ends the window thread's wait, from any thread (posts do it themselves).
+void WakeWindowThread();
 
 // A test driver can take the wait point over: it is called instead of waiting when set.
 using WaitHook = std::function<void(const MessageFilter&)>;

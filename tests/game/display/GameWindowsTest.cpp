@@ -156,6 +156,30 @@ TEST_F(GameWindows, InformationWindows) {
   SaveScreen("display", "terrain-window");
 }
 
+// The client area holds the whole table: the last column's right edge shows, in every row.
+TEST_F(GameWindows, VictoryWindowShowsItsLastColumnWhole) {
+  Drive().Call([] {
+    BuildWindows();
+    OpenVictoryWn(MainWn, true);
+  });
+  Drive().RunUntilIdle(1000);
+  SaveScreen("display", "victory-window-final");
+  const HWND w = Drive().FindWindow(nullptr, "Victory Points");
+  ASSERT_NE(w, 0u);
+  const auto client = Drive().Get([w] {
+    RECT c;
+    GetClientRect(w, &c);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    return std::pair<RECT, POINT>(c, o);
+  });
+  const int tableRight = 80 + 9 * 60;  // the columns' widths
+  EXPECT_GE(client.first.right, tableRight);
+  for (int y : {1, 10, 30, 50}) EXPECT_EQ(PixelAt(client.second.x + tableRight - 1, client.second.y + y), 0u) << y;
+  // The level's line (at 2 pixels below the rows, 16 pixels of system font) is not cut off either.
+  EXPECT_GE(client.first.bottom, 3 * 20 + 2 + 16);
+}
+
 // The box beside a hex stands on the screen where the hex is in the map, its text in the sunken label;
 // a click on the text closes it before its ticks run out.
 TEST_F(GameWindows, BoxBesideAHexOnTheMap) {

@@ -20,6 +20,7 @@
 #include "phases/PhaseWindow.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/sys/Ini.h"
+#include "platform/win/EndSession.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Styles.h"
@@ -50,6 +51,29 @@ TEST_F(MainWindow, ExitAsksAndWritesTheIniFile) {
   ASSERT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), 0);
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "MoveFileFormat", 7, "mossgrov.ini"), 0u);
+  EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
+}
+
+// The desktop shows the frame with the resource script's "MOSSGROVEICON".
+TEST_F(MainWindow, TheFrameHandsItsIconToTheDesktop) {
+  StartApp();
+  ASSERT_NE(Drive().FindWindow(nullptr, "MossGrove"), 0u);
+  EXPECT_EQ(Screen().IconWidth(), 32);
+  EXPECT_EQ(Screen().IconHeight(), 32);
+  ASSERT_EQ(Screen().IconPixels().size(), 32u * 32u);
+  EXPECT_EQ(Screen().IconPixels()[0] >> 24, 0u) << "the corner is clear";
+  EXPECT_EQ(Screen().IconPixels()[16 * 32 + 16] >> 24, 0xFFu) << "the middle is drawn";
+}
+
+// SIGINT and SIGTERM come here as a request to end the session: no question, the INI file written.
+TEST_F(MainWindow, TheSessionsEndEndsTheProgramAsAConfirmedExitDoes) {
+  StartApp();
+  Drive().Call([] { WritePrivateProfileString("Preferences", "ReplaySpeed", "7", "mossgrov.ini"); });
+  platform::RequestEndSession();
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_TRUE(Boxes.Texts.empty());
   EXPECT_EQ(GetPrivateProfileInt("Preferences", "ReplaySpeed", 7, "mossgrov.ini"), 2500u);
 }
 
@@ -179,6 +203,29 @@ TEST_F(MainWindow, ChildrenGoBeforeTheDataTheyDraw) {
   Drive().RunUntil([] { return false; }, 100);
   ASSERT_TRUE(Drive().Finished());
   EXPECT_TRUE(sawData);
+}
+
+// The viewer is started two forks away; whether its exec went through still comes back.
+TEST(DocumentOpener, TellsAViewerThatCannotBeStartedFromOneThatStarts) {
+  struct Case {
+    const char* viewer;
+    bool opened;
+  };
+  for (const Case& c : {Case{"/nonexistent/mossgrove-viewer", false}, Case{"mossgrove-no-such-viewer", false},
+                        Case{"true", true}}) {
+    SCOPED_TRACE(c.viewer);
+    EXPECT_EQ(MakeDesktopOpener(c.viewer)->Open("/tmp/mgrove.html"), c.opened);
+  }
+}
+
+TEST_F(MainWindow, PlayerGuideSaysSoWhenNoViewerCanBeStarted) {
+  auto opener = MakeDesktopOpener("/nonexistent/mossgrove-viewer");
+  SetDocumentOpener(opener.get());
+  StartApp();
+  Command(CM_PLAYERGUIDE);
+  SetDocumentOpener(nullptr);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_EQ(Boxes.Texts[0], "Player Guide: The player's guide could not be opened.");
 }
 
 TEST(DocumentOpener, RunsTheViewerWithThePathAsItsOnlyArgument) {
