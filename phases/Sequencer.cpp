@@ -539,9 +539,16 @@ const TStepRow* FindStep(std::int16_t step) {
 
 std::span<const TStepRow> SequencerSteps() { return kSteps; }
 
+namespace {
+StepObserver gStepObserver = nullptr;
+}
+
+void SetStepObserver(StepObserver observer) { gStepObserver = observer; }
+
 void NextGamePhase(TWindow* parent) {
   CheckUnitIds();
   for (;;) {
+    if (gStepObserver) gStepObserver(GameStep);
     const TStepRow* row = FindStep(GameStep);
     if (!row) {
       Halt("NextGamePhase", GameStep);
