@@ -73,11 +73,10 @@ void CheckStacks() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzfiles::EnterWorkFolder();
   SetGameHost(&NullGameHost());
   SmallBoard();
   // The whole input as a set-up file.
-  fuzzfiles::WriteInput("fuzz.ger", data, size);
+  fuzzfiles::ServeInput("fuzz.ger", data, size);
   TSetupFile file;
   const SetupRead read = ReadSetupFile("fuzz.ger", &file);
   if ((read == SetupRead::Ok) != (size >= SetupFileSize)) std::abort();

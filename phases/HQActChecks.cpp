@@ -6,7 +6,7 @@
 #include "model/ModelState.h"
 #include "model/UnitMove.h"
 
-const char* SelectHQCheck(const TUnitRec* unit, int phasingSide) {
+const char* SelectHQToActivateCheck(const TUnitRec* unit, int phasingSide) {
   if (unit->Side != phasingSide || unit->Type != UnitHQ) return "Must be a friendly HQ";
   if (unit->HQActive) return "HQ already activated";
   if (unit->Steps == 0 && unit->HQDisrupted) return "Can't activate when disrupted";

@@ -52,7 +52,7 @@ struct Layout<THQActivatedMsg> {
 constexpr std::uint16_t MsgHQActivated = 25, MsgHQActDone = 26, MsgUndoHQAct = 51;
 
 // The refusal of an HQ chosen for activation by the phasing side.
-const char* SelectHQCheck(const TUnitRec* unit, int phasingSide);
+const char* SelectHQToActivateCheck(const TUnitRec* unit, int phasingSide);
 // The refusal of a deployment hex; on success *overstack says whether the HQ goes to its second list.
 const char* DeployHexCheck(const TUnitRec* hq, const THexPos& hex, bool* overstack);
 // The direction 1..6 from one hex to its neighbour, 0 when they are not neighbours.

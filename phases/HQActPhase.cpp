@@ -190,7 +190,7 @@ void THQActPhase::SelectHQ(int x, int y, TUnitRec* unit) {
     }
     if (unit->Side == LocalSide) ShowHexUnits(LocalSide, unit->Hex);
   }
-  if (const char* refusal = SelectHQCheck(unit, PhasingSide)) {
+  if (const char* refusal = SelectHQToActivateCheck(unit, PhasingSide)) {
     ShowErrWn(refusal);
     return;
   }

@@ -332,7 +332,7 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
     });
     Settle();
     EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); }));
-    EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+    EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
     EXPECT_EQ(State(), c.state);
     ASSERT_FALSE(comms.Calls.empty());
     EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
@@ -355,7 +355,7 @@ TEST_F(CombatWindowTest, EachStateTakesOnlyItsMessages) {
   Settle();
   EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); }));
   EXPECT_EQ(State(), CombatStatePickDefFire);  // the defender's player picks who fires
-  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 1);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 1);
 }
 
 TEST_F(CombatWindowTest, DamagedBattleMessageChangesNothing) {
@@ -379,7 +379,7 @@ TEST_F(CombatWindowTest, DamagedBattleMessageChangesNothing) {
   });
   Settle();
   EXPECT_EQ(State(), CombatStateWait);
-  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
   EXPECT_FALSE(Drive().Get([] { return MsgInSlot(); }));
   EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][1].Revealed; }), 0);
@@ -873,7 +873,7 @@ TEST_F(CombatWindowTest, OtherCopyMarksAndUnmarksTheStrikes) {
   Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {3, 10, 10}); });
   Settle();
   EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 3);
-  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
   Drive().Call([] { DeliverGameMsg(MsgAirStrikeMark, {0, 10, 10}); });
   Settle();
   EXPECT_EQ(Drive().Get([] { return AirStrikeMarks[10][10]; }), 0);
@@ -951,7 +951,7 @@ TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
   Settle();
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
   EXPECT_EQ(State(), CombatStateWait);
-  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
   Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 2, 0}); });  // more steps than it has now
   Settle();
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);

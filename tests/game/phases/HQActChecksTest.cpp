@@ -73,7 +73,7 @@ TEST_F(HQActChecks, ChoosingAnHQ) {
   for (const Row& r : rows) {
     const TUnitRec saved = *r.Unit;
     r.Arrange(*r.Unit);
-    EXPECT_EQ(Text(SelectHQCheck(r.Unit, SideGerman)), r.Refusal) << r.Name;
+    EXPECT_EQ(Text(SelectHQToActivateCheck(r.Unit, SideGerman)), r.Refusal) << r.Name;
     *r.Unit = saved;
   }
 }

@@ -111,7 +111,7 @@ TEST_F(SupplyPhase, EachUnsuppliedUnitPaysInUnitOrder) {
   EXPECT_EQ(Drive().Get([] { return int(Units[SideSoviet][gCrafted.hq].Status); }), StatusOnMap);
   EXPECT_EQ(Drive().Get([] { return int(Units[SideGerman][gCrafted.enemy].Revealed); }), 0)
       << "the enemy left alone in the hex is hidden again";
-  EXPECT_EQ(Drive().Get([] { return SuspendFlag; }), 0);
+  EXPECT_EQ(Drive().Get([] { return static_cast<int>(SuspendFlag); }), 0);
 }
 
 TEST_F(SupplyPhase, NothingUnsuppliedSaysSoAndEnds) {
