@@ -80,6 +80,8 @@ class ScriptedPlayer {
 
   // Called with a phase's name when its window is open and again when its first choice is made.
   std::function<void(const std::string&)> Shot;
+  // Called on the window thread as each step begins, before its work.
+  std::function<void(std::int16_t)> OnStep;
   // Where the save dialog's file goes; empty cancels the dialog.
   std::string SaveAs;
   // What was seen: one line per phase window ("Movement German"), per step change ("step 16 German").
@@ -103,8 +105,12 @@ class ScriptedPlayer {
       return platform::SetEditText(d_, d_.FindChild(save, 1152), SaveAs) && platform::PressButton(d_, save, "OK") &&
              Idle();
     }
-    if (const HWND box = platform::FindBox(d_); box && platform::BoxText(d_, box).rfind("As the ", 0) == 0)
-      return platform::PressButton(d_, box, "OK") && Idle();
+    // The deployment order and the turn's weather are told in boxes that wait for their OK.
+    if (const HWND box = platform::FindBox(d_)) {
+      const std::string text = platform::BoxText(d_, box);
+      if (text.rfind("As the ", 0) == 0 || text.find("Weather is") != std::string::npos)
+        return platform::PressButton(d_, box, "OK") && Idle();
+    }
     const std::string kind = Kind();
     if (kind.empty()) return false;
     const HWND w = d_.Get([] { return PhaseWin->HWindow; });
@@ -152,7 +158,9 @@ class ScriptedPlayer {
 
  private:
   static void Observe(std::int16_t step) {
-    if (current_) current_->Steps.push_back({TurnNumber, step, PhasingSide, LocalSide});
+    if (!current_) return;
+    current_->Steps.push_back({TurnNumber, step, PhasingSide, LocalSide});
+    if (current_->OnStep) current_->OnStep(step);
   }
   inline static ScriptedPlayer* current_ = nullptr;
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "display/AppMessages.h"
 #include "display/MainWindow.h"
 #include "model/ModelState.h"
+#include "model/StateDigest.h"
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "tests/game/display/support/AppFixture.h"
@@ -157,5 +160,127 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SolitaireGames, testing::ValuesIn(kGames),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// The game state as the two-copy comparison reads it: every field of every section, one line each.
+std::vector<std::string> StateLines() {
+  std::vector<std::string> all;
+  for (const char* section : StateSections()) {
+    std::vector<std::string> lines;
+    DumpStateSection(section, &lines);
+    for (std::string& l : lines) all.push_back(std::string(section) + " " + l);
+  }
+  return all;
+}
+
+std::string FirstDifferingLine(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return "saved: " + a[i] + "\nresumed: " + b[i];
+  if (a.size() != b.size()) return "saved " + std::to_string(a.size()) + " fields, resumed " + std::to_string(b.size());
+  return "";
+}
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save at a phase's end: the file as it was then, and the state and step the game went on with.
+struct SavePoint {
+  fs::path File;
+  int Step = 0;
+  std::vector<std::string> State;
+};
+
+class SaveAndResume : public SolitaireGames {};
+
+// One campaign turn saved at the end of every phase; each save resumed in a new run of the program goes
+// on at the step that came next, and the state right after the resume equals the state that was saved.
+TEST_F(SaveAndResume, EveryPhaseEndOfACampaignTurnResumesToTheSavedState) {
+  std::vector<SavePoint> saves;
+  // The copies outlive each run's working folder.
+  const fs::path kept = fs::temp_directory_path() / ("mossgrove-resume-" + std::to_string(getpid()));
+  fs::create_directories(kept);
+  struct Remove {
+    fs::path P;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove_all(P, ec);
+    }
+  } removeKept{kept};
+  {
+    SaveFileName.clear();
+    StartApp(true);
+    mgtest::ScriptedPlayer player(Drive(), 5);
+    player.AnswerBoxes();
+    player.SaveAs = (work_ / "campaign.mg").string();
+    std::string last;
+    player.OnStep = [&](std::int16_t step) {
+      // The step observer runs as the sequencer starts the next step: the phase's own save is done.
+      if (!fs::exists(player.SaveAs)) return;
+      std::string bytes = FileBytes(player.SaveAs);
+      if (bytes == last) return;
+      last = std::move(bytes);
+      SavePoint p;
+      p.File = kept / ("save-" + std::to_string(saves.size()) + ".mg");
+      fs::copy_file(player.SaveAs, p.File, fs::copy_options::overwrite_existing);
+      p.Step = step;
+      p.State = StateLines();
+      saves.push_back(std::move(p));
+    };
+    ASSERT_TRUE(ChooseStartupOptions({105, 116}, "Tester"));
+    Drive().RunUntilIdle(1000);
+    // Every phase's end saves once the player has named the file.
+    for (int guard = 0; guard < 200 && !Drive().Finished(); ++guard) {
+      if (Drive().Get([] { return TurnNumber >= 2 && GameStep >= GameStepHQActivation; })) break;
+      Drive().Call([] { AutoSaveGame = SaveFileName.empty() ? AutoSaveGame : 1; });
+      if (!player.Step()) Drive().RunUntilIdle(2000);
+    }
+  }
+  ASSERT_GE(saves.size(), 8u) << "one save at each phase end of the turn";
+  std::set<int> steps;
+  for (const SavePoint& p : saves) {
+    SCOPED_TRACE(p.File.filename().string() + " going on at step " + std::to_string(p.Step));
+    steps.insert(p.Step);
+    TearDown();
+    SetUp();
+    SaveFileName.clear();
+    StartApp(true);
+    mgtest::ScriptedPlayer player(Drive(), 5);
+    player.AnswerBoxes();
+    int firstStep = -1;
+    std::vector<std::string> resumed;
+    player.OnStep = [&](std::int16_t step) {
+      // Steps 0 and 2 only hand the resume on to its step.
+      if (firstStep >= 0 || step == GameStepScenEx || step == GameStepInitDepl) return;
+      firstStep = step;
+      resumed = StateLines();
+    };
+    ASSERT_TRUE(ChooseStartupOptions({102, 105}));
+    const HWND open = platform::FindBox(Drive(), "Open");
+    ASSERT_NE(open, HWND{0});
+    // The open dialog takes a name in the working folder.
+    const std::string name = "resume-" + p.File.filename().string();
+    fs::copy_file(p.File, name, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(open, 1152), name));
+    ASSERT_TRUE(platform::PressButton(Drive(), open, "OK"));
+    Drive().RunUntilIdle(2000);
+    EXPECT_EQ(firstStep, p.Step) << testing::PrintToString(mgtest::Boxes.Texts) << " open dialog left: "
+                                 << (platform::FindBox(Drive(), "Open") != HWND{0}) << " step "
+                                 << Drive().Get([] { return int{GameStep}; });
+    EXPECT_EQ(FirstDifferingLine(p.State, resumed), "");
+    std::error_code ec;
+    fs::remove(name, ec);
+  }
+  // The turn's phases each saved: production, activation, movement, mobilization, combat, supply.
+  std::string list;
+  for (int s : steps) list += std::to_string(s) + " ";
+  std::printf("[ game ] %zu saves resumed, going on at steps %s\n", saves.size(), list.c_str());
+  for (int s : {GameStepMovement, GameStepMobilization, GameStepCombat})
+    EXPECT_TRUE(steps.count(s)) << "no save before step " << s << ": " << list;
+}
 
 }  // namespace
