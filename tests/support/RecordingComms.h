@@ -32,6 +32,9 @@ class RecordingComms : public Comms {
   ~RecordingComms() override { SetComms(old_ == &BuiltInComms() ? nullptr : old_); }
 
   std::vector<SentMsg> Sent;
+  // A refused message only leaves the slot: a test of a window's refusals that goes on after one
+  // (the message layer ends a PBEM game at a refused record).
+  bool RejectTakesOnly = false;
   std::vector<std::string> Calls;    // "OpenReceiveMoveFile <path>", "CreateSendMoveFile", "Reject <tag> <type>", ...
   bool SendResult = true;
   bool OpenReceiveResult = true;
@@ -61,6 +64,10 @@ class RecordingComms : public Comms {
   }
   void RejectMsg(const char* tag, std::uint16_t type, std::uint16_t length) override {
     Calls.push_back("Reject " + std::string(tag) + " " + std::to_string(type) + " " + std::to_string(length));
+    if (RejectTakesOnly) {
+      TakeSlotMsg(nullptr, nullptr, nullptr, 0);
+      return;
+    }
     BuiltInComms().RejectMsg(tag, type, length);
   }
   void SetMsgHandlerWindow(HWND window) override { BuiltInComms().SetMsgHandlerWindow(window); }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "comms/MessageLayer.h"
 #include "display/AppMessages.h"
 #include "display/DispArea.h"
 #include "display/DisplayHost.h"
@@ -166,8 +167,11 @@ TEST_F(MainWindow, MoveFileClosedBeforeItsReadErrorIsShown) {
       openAtBox.push_back(gMoveFiles.ReceiveOpen);
       return mgtest::AnswerBox(owner, text, caption, type);
     });
+    // A PBEM replay with a receiver, whose file has nothing left to read.
+    PlayMode = ModePBEM;
+    SetMsgHandlerWindow(MainWn->HWindow);
     gMoveFiles.ReceiveOpen = 1;
-    gMoveFiles.Recv = {};  // nothing left to read
+    gMoveFiles.Recv = {};
     MainWn->SetTimer(IDT_REPLAY, 100);
   });
   Drive().RunUntil([] { return false; }, 1000);
@@ -194,6 +198,8 @@ TEST_F(MainWindow, ChildrenGoBeforeTheDataTheyDraw) {
     }
   };
   StartApp(true);
+  ASSERT_TRUE(ChooseStartupOptions({}));
+  Drive().RunUntilIdle(1000);
   ASSERT_TRUE(Drive().Get([] { return GameMap != nullptr && gModel.UnitsLoaded; }));
   Drive().Call([] {
     auto* probe = new TProbe(MainWn);

@@ -693,6 +693,7 @@ TEST_F(CombatWindowTest, HQsLoseAStepAndGoInactiveAtThePhaseEnd) {
 
 TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
   RecordingComms comms;
+  comms.RejectTakesOnly = true;
   Drive().Call([] {
     PlayMode = ModePBEM;
     LocalSide = OtherSide = SideSoviet;
@@ -715,7 +716,7 @@ TEST_F(CombatWindowTest, ResolverRefusesARecordAfterABattleThatIsNotItsDice) {
   Drive().Call([] { DeliverGameMsg(MsgUnitFire, {0, 1, 1, 0, 0, 0}); });
   Settle();
   EXPECT_NE(std::find(Boxes.Texts.begin(), Boxes.Texts.end(), "Fatal Error: DieRollMsg [34] [6]"), Boxes.Texts.end());
-  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u);
+  EXPECT_EQ(comms.Calls.back().rfind("Reject", 0), 0u) << testing::PrintToString(comms.Calls);
   EXPECT_TRUE(comms.Sent.empty());  // nothing fought, nothing echoed
   // Dice of the wrong count are refused too; the right ones start the battle.
   Drive().Call([] { DeliverGameMsg(MsgDieRolls, {1, 2, 3}); });
@@ -939,6 +940,7 @@ namespace {
 
 TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
   RecordingComms comms;
+  comms.RejectTakesOnly = true;
   Drive().Call([] {
     PlayMode = ModePBEM;
     LocalSide = SideGerman;
