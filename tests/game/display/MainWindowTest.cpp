@@ -312,3 +312,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameMenu,
                          [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.what); });
 
 }  // namespace
+
+namespace {
+
+// The prompt area's pointer goes with its window, so a game started after this one makes its own
+// rather than drawing into the one that went.
+TEST_F(MainWindow, ThePromptAreaGoesWithItsWindow) {
+  StartApp(true);
+  ASSERT_TRUE(ChooseStartupOptions({}));
+  Drive().RunUntilIdle(1000);
+  Drive().Call([] { ShowPrompt("Select unit to move"); });
+  ASSERT_NE(Drive().Get([] { return PromptArea; }), nullptr);
+  Drive().Call([] { PostQuitMessage(0); });
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(PromptArea, nullptr);
+}
+
+}  // namespace
