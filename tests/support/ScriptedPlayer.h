@@ -91,7 +91,7 @@ class ScriptedPlayer {
   };
   std::vector<Seen> Steps;
   int Deployed = 0, Bought = 0, Entered = 0, Activated = 0, Moves = 0, RailMoves = 0, TakeBacks = 0, Battles = 0,
-      Strikes = 0, Saves = 0, Attacks = 0;
+      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0;
 
   void AnswerBoxes() {
     d_.Call([] { platform::SetMessageBoxHandler(AnswerYes); });
@@ -304,7 +304,10 @@ class ScriptedPlayer {
       });
       if (!hq) return;
       ClickUnit(hq);
-      if (!Press(IDC_PHASE3)) return;  // Activate
+      // The second HQ blitzes where the rules offer it, so the blitz phases have a window to play.
+      const bool blitz = n == 1 && Press(IDC_PHASE4);
+      if (!blitz && !Press(IDC_PHASE3)) return;  // Activate
+      if (blitz) ++Blitzes;
       if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);  // Remain
       if (d_.Get([hq] { return hq->HQActive != 0; })) ++Activated;
       if (n == 0 && Shot) Shot("Activation-done");

@@ -132,6 +132,11 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   for (int need : {GameStepInitSave, GameStepProduction, GameStepHQActivation, GameStepMovement, GameStepMobilization,
                    GameStepCombat, GameStepSupply, GameStepPlayerTurnEnd})
     EXPECT_TRUE(reached.count(need)) << "step " << need << " never reached: " << steps;
+  // A blitzing HQ brings the blitz phases.
+  if (player.Blitzes > 0) {
+    for (int need : {GameStepBlitzMovement, GameStepBlitzMobilization, GameStepBlitzCombat})
+      EXPECT_TRUE(reached.count(need)) << "blitz step " << need << " never reached: " << steps;
+  }
   // Each whole game turn moves both sides, one after the other.
   std::map<int, std::string> movers;
   for (const auto& s : player.Steps)
@@ -153,9 +158,9 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   EXPECT_TRUE(fs::exists(player.SaveAs)) << "the game was saved";
   for (const std::string& b : mgtest::Boxes.Texts) EXPECT_EQ(b.find("Fatal"), std::string::npos) << b;
   std::printf("[ game ] %s: deployed %d, bought %d, entered %d, activated %d, moves %d, rail %d, take-backs %d, "
-              "attacks %d, battles %d, strikes %d, saves %d\n[ game ] steps %s\n",
+              "attacks %d, battles %d, strikes %d, saves %d, blitz HQs %d\n[ game ] steps %s\n",
               row.Name, player.Deployed, player.Bought, player.Entered, player.Activated, player.Moves,
-              player.RailMoves, player.TakeBacks, player.Attacks, player.Battles, player.Strikes, player.Saves, steps.c_str());
+              player.RailMoves, player.TakeBacks, player.Attacks, player.Battles, player.Strikes, player.Saves, player.Blitzes, steps.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SolitaireGames, testing::ValuesIn(kGames),
