@@ -65,6 +65,11 @@ void TErrWn::Paint(TDC& dc, bool, TRect&) {
 
 void TErrWn::EvLButtonDown(UINT, const TPoint&) { Destroy(); }
 
+// A main window made after this one goes makes its own prompt area.
+TPromptArea::~TPromptArea() {
+  if (PromptArea == this) PromptArea = nullptr;
+}
+
 void ShowPromptArea(const char* text) {
   if (!PromptArea && MainWn) {
     PromptArea = new TPromptArea(MainWn, MapWinW, StripY(), PromptW, PromptH);

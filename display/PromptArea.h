@@ -7,6 +7,7 @@
 class TPromptArea : public TWindow {
  public:
   TPromptArea(TWindow* parent, int x, int y, int w, int h);
+  ~TPromptArea() override;
   void SetupWindow() override;
   void Paint(TDC& dc, bool erase, TRect& rect) override;
   // Takes a text shorter than 32 characters; a longer one leaves the old text.

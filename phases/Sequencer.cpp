@@ -543,9 +543,16 @@ std::span<const TStepRow> SequencerSteps() {
   return kSteps;
 }
 
+namespace {
+StepObserver gStepObserver = nullptr;
+}
+
+void SetStepObserver(StepObserver observer) { gStepObserver = observer; }
+
 void NextGamePhase(TWindow* parent) {
   CheckUnitIds();
   for (;;) {
+    if (gStepObserver) gStepObserver(GameStep);
     const TStepRow* row = FindStep(GameStep);
     if (!row) {
       Halt("NextGamePhase", GameStep);

@@ -92,6 +92,9 @@ std::span<const TStepRow> SequencerSteps();
 
 // Runs the current game step; the parent is the main window.
 void NextGamePhase(TWindow* parent);
+// Told of each step as the sequencer runs it, before its work (tests follow a game by it); null for none.
+using StepObserver = void (*)(std::int16_t step);
+void SetStepObserver(StepObserver observer);
 // The phase name of a game step; "Unknown" after the fatal box for a step without one.
 const char* GetPhaseStr(std::int16_t step);
 // Ends the program with exit code 1, Quitting set first.

@@ -24,6 +24,7 @@
 #include "model/GameHost.h"
 #include "model/HexMap.h"
 #include "model/ModelState.h"
+#include "model/SeaZones.h"
 #include "model/SaveGame.h"
 #include "model/Scenario.h"
 #include "model/UnitData.h"
@@ -379,7 +380,12 @@ LRESULT TMossGroveWindow::EvStartGame(WPARAM, LPARAM) {
     LoaderFailed(this, cursor, r, "Error %d", "InitUnitImages", 0, 4);
     return 1;
   }
-  if (ResumeGame) LoadScenario();
+  if (ResumeGame) {
+    LoadScenario();
+    // Who holds each sea zone is worked out from the hexes' control, which the save holds: a resumed
+    // game holds it as the saved one did.
+    SetSeaZC();
+  }
   CreateGameWindows();
   SetupGameMenu();
   MapWn->DrawMapAt({1, 1});

@@ -22,6 +22,7 @@
 #include "platform/sys/Rand.h"
 #include "platform/win/Button.h"
 #include "platform/win/WindowSystem.h"
+#include "platform/drive/DialogDriver.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/game/phases/support/CombatWindowDriver.h"
 
@@ -39,6 +40,12 @@ class CombatCampaign : public CombatWindowDriver {
     ASSERT_TRUE(ChooseStartupOptions({}));
     Drive().RunUntilIdle(1000);
     ASSERT_TRUE(Drive().Get([] { return MapWn != nullptr && Campaign == 1; }));
+    // The deployment window waits in its order box while it is made: answered first, so the window is
+    // whole before it goes.
+    if (const HWND order = platform::FindBox(Drive()); order && platform::BoxText(Drive(), order).rfind("As the ", 0) == 0) {
+      ASSERT_TRUE(platform::PressButton(Drive(), order, "OK"));
+      Drive().RunUntilIdle(1000);
+    }
     Drive().Call([] {
       // The deployment window the start opened goes without a next phase; the combat window comes next.
       if (TPhaseWindow* w = PhaseWin) {

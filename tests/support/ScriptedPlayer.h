@@ -1,0 +1,503 @@
+#pragma once
+// A player who plays whatever window the game shows, through the test driver: the save dialog, the
+// deployment order box and every phase window. Its choices are pure reads of the game state (where a
+// unit may deploy, which unit may move where, which battle comes next); every choice is then made as
+// the player makes it, by a click on the map, the unit panel or a phase button. Boxes are answered yes
+// (and OK), so each phase ends when its work is done.
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/AppMessages.h"
+#include "display/MainWindow.h"
+#include "comms/MessageLayer.h"
+#include "display/Map.h"
+#include "display/PromptArea.h"
+#include "display/TitleBarState.h"
+#include "model/GameHost.h"
+#include "model/HexEntry.h"
+#include "model/HexGeometry.h"
+#include "model/Production.h"
+#include "model/ModelState.h"
+#include "model/Supply.h"
+#include "phases/CombatPhase.h"
+#include "phases/CombatRules.h"
+#include "phases/HQActChecks.h"
+#include "phases/HQActPhase.h"
+#include "phases/HQMobPhase.h"
+#include "phases/InitDeplPhase.h"
+#include "phases/MVPhase.h"
+#include "phases/MoveChecks.h"
+#include "phases/PhaseWindow.h"
+#include "phases/ProdChecks.h"
+#include "phases/ProdPhase.h"
+#include "phases/SavePhase.h"
+#include "phases/Sequencer.h"
+#include "platform/drive/DialogDriver.h"
+#include "platform/drive/Driver.h"
+#include "platform/win/MessageBox.h"
+#include "tests/game/display/support/AppFixture.h"
+#include "tests/game/phases/support/ScriptedDeployer.h"
+
+namespace mgtest {
+
+// Every question yes, every notice OK, a failed write given up; logged as the fixture logs boxes.
+inline int AnswerYes(HWND, const char* text, const char* caption, UINT type) {
+  Boxes.Texts.push_back(std::string(caption) + ": " + text);
+  switch (type & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    default:
+      return IDOK;
+  }
+}
+
+class ScriptedPlayer {
+ public:
+  // Follows the sequencer's steps from now on, as they run.
+  explicit ScriptedPlayer(platform::Driver& d, unsigned seed = 1) : d_(d), rng_(seed) {
+    d_.Call([this] {
+      current_ = this;
+      SetStepObserver(&ScriptedPlayer::Observe);
+    });
+  }
+  ~ScriptedPlayer() {
+    const auto off = [] {
+      SetStepObserver(nullptr);
+      current_ = nullptr;
+    };
+    if (d_.Finished()) off();
+    else d_.Call(off);
+  }
+  ScriptedPlayer(const ScriptedPlayer&) = delete;
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+  // Called with a phase's name when its window is open and again when its first choice is made.
+  std::function<void(const std::string&)> Shot;
+  // Called on the window thread as each step begins, before its work.
+  std::function<void(std::int16_t)> OnStep;
+  // Where the save dialog's file goes; empty cancels the dialog.
+  std::string SaveAs;
+  // What was seen: one line per phase window ("Movement German"), per step change ("step 16 German").
+  std::vector<std::string> Log;
+  struct Seen {
+    int Turn, Step, Phasing, Local;
+  };
+  std::vector<Seen> Steps;
+  int Deployed = 0, Bought = 0, Entered = 0, Activated = 0, Moves = 0, RailMoves = 0, TakeBacks = 0, Battles = 0,
+      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0;
+
+  void AnswerBoxes() {
+    d_.Call([] { platform::SetMessageBoxHandler(AnswerYes); });
+  }
+
+  // One thing done: a dialog answered or a phase window played to its end. False when nothing is open.
+  bool Step() {
+    if (const HWND save = platform::FindBox(d_, "Enter Save Game Filename")) {
+      if (SaveAs.empty()) return platform::PressButton(d_, save, "Cancel") && Idle();
+      ++Saves;
+      return platform::SetEditText(d_, d_.FindChild(save, 1152), SaveAs) && platform::PressButton(d_, save, "OK") &&
+             Idle();
+    }
+    // The deployment order and the turn's weather are told in boxes that wait for their OK.
+    if (const HWND box = platform::FindBox(d_)) {
+      const std::string text = platform::BoxText(d_, box);
+      if (text.rfind("As the ", 0) == 0 || text.find("Weather is") != std::string::npos)
+        return platform::PressButton(d_, box, "OK") && Idle();
+    }
+    const std::string kind = Kind();
+    if (kind.empty()) return false;
+    const HWND w = d_.Get([] { return PhaseWin->HWindow; });
+    const std::string name = kind + (d_.Get([] { return int{PhasingSide}; }) == SideSoviet ? " Soviet" : " German");
+    Log.push_back(name);
+    if (Shot) Shot(kind);
+    if (kind == "Deployment") Deploy();
+    else if (kind == "Production") Produce();
+    else if (kind == "Activation") Activate();
+    else if (kind == "Movement") Move();
+    else if (kind == "Combat") Fight();
+    // Whatever is left: the phase ends as the player ends it, segment by segment.
+    for (int k = 0; k < 8 && d_.Exists(w) && Kind() == kind && d_.Get([] { return PhaseWin->HWindow; }) == w; ++k) {
+      if (kind == "Combat") CombatSettle();
+      if (!d_.Exists(w)) break;
+      d_.Call([w] { ::PostMessage(w, WM_ENDPHASE, 0, 0); });
+      Idle();
+      if (kind == "Production") ProduceSegment();
+    }
+    return true;
+  }
+
+  // The phase window open now, by what it does; "" for none.
+  std::string Kind() {
+    return d_.Get([] {
+      if (!PhaseWin || !PhaseWin->HWindow) return std::string();
+      if (dynamic_cast<TInitDeplPhase*>(PhaseWin)) return std::string("Deployment");
+      if (dynamic_cast<TProdPhase*>(PhaseWin)) return std::string("Production");
+      if (dynamic_cast<THQActPhase*>(PhaseWin)) return std::string("Activation");
+      if (dynamic_cast<TMVPhase*>(PhaseWin)) return std::string("Movement");
+      if (dynamic_cast<THQMobPhase*>(PhaseWin)) return std::string("Mobilization");
+      if (dynamic_cast<TCombatPhase*>(PhaseWin)) return std::string("Combat");
+      return std::string("Other");
+    });
+  }
+
+  // Until every animation and timed box is over and nothing is queued.
+  bool Idle() {
+    // The combat window holds SuspendFlag while it waits for the player's pick: only its queue counts.
+    if (!d_.Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin) != nullptr; }))
+      d_.RunUntil([] { return SuspendFlag == 0; }, 60000);
+    d_.RunUntilIdle(60000);
+    return true;
+  }
+
+ private:
+  static void Observe(std::int16_t step) {
+    if (!current_) return;
+    current_->Steps.push_back({TurnNumber, step, PhasingSide, LocalSide});
+    if (current_->OnStep) current_->OnStep(step);
+  }
+  inline static ScriptedPlayer* current_ = nullptr;
+
+  // --- Clicks, as the player makes them ---
+  static POINT FreePointOf(const THexPos& hex) {
+    MapCenterOn(hex);
+    const POINT o = MapHexToClient(hex);
+    static const POINT tries[] = {{31, 23}, {8, 23}, {54, 23}, {31, 4}, {31, 44}, {20, 4}, {42, 44}, {20, 44}, {42, 4}};
+    for (const POINT& t : tries) {
+      const int x = o.x + t.x, y = o.y + t.y;
+      THexPos at;
+      if (MapClientToHex(x, y, &at) && at == hex && !UnitAtPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)))
+        return {x, y};
+    }
+    return {o.x + 31, o.y + 23};
+  }
+  void ClickMapAt(POINT (*where)(const void*), const void* arg) {
+    d_.Advance(1000);  // two clicks with no time between are a double click, which the map ignores
+    const POINT p = d_.Get([&] { return where(arg); });
+    d_.ClickWindow(d_.Get([] { return MapWn->HWindow; }), p);
+    Idle();
+  }
+  void ClickHex(const THexPos& hex) {
+    ClickMapAt([](const void* a) { return FreePointOf(*static_cast<const THexPos*>(a)); }, &hex);
+  }
+  void ClickUnit(const TUnitRec* u) {
+    ClickMapAt(
+        [](const void* a) {
+          const auto* unit = static_cast<const TUnitRec*>(a);
+          MapCenterOn(unit->Hex);
+          const POINT o = MapHexToClient(unit->Hex);
+          return POINT{o.x + unit->TacOfs.x + 7, o.y + unit->TacOfs.y + 9};
+        },
+        u);
+  }
+  // The unit panel's click (a unit off the map, or one of a stack).
+  void ClickPanelUnit(TUnitRec* u) {
+    d_.Call([u] { ::PostMessage(PhaseWin->HWindow, WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
+    Idle();
+  }
+  bool Press(int id) {
+    const HWND b = d_.Get([id] {
+      TWindow* c = PhaseWin ? PhaseWin->ChildWithId(id) : nullptr;
+      return c ? c->HWindow : HWND{0};
+    });
+    if (!b) return false;
+    d_.ClickWindow(b);
+    Idle();
+    return true;
+  }
+  std::string Title1() {
+    return d_.Get([] { return std::string(TitleMsg1); });
+  }
+
+  // --- Deployment: every unit, where the side's rules still need it ---
+  void Deploy() {
+    for (int guard = 0; guard < 300; ++guard) {
+      struct Next {
+        int Category = 0, Cur = 0;
+        TUnitRec* Unit = nullptr;
+        bool All = false, Open = false;
+      };
+      const Next n = d_.Get([] {
+        Next x;
+        auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin);
+        if (!w) return x;
+        x.Open = true;
+        x.All = w->AllPlaced;
+        x.Cur = w->CurCategory;
+        for (int c = 1; c <= 4 && !x.Category; ++c)
+          if (w->AvailUnit[c]) {
+            x.Category = c;
+            x.Unit = &Units[LocalSide][w->AvailUnit[c]];
+          }
+        return x;
+      });
+      if (!n.Open || n.All || !n.Unit) return;
+      if (n.Cur != n.Category) ClickPanelUnit(n.Unit);
+      TUnitRec* sel = d_.Get([] {
+        auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin);
+        return w ? w->SelUnit : nullptr;
+      });
+      if (!sel) return;
+      const THexPos to = d_.Get([sel] { return ChooseDeployHex(sel); });
+      if (!to.Col) return;
+      ClickHex(to);
+      if (d_.Get([sel, to] { return sel->Hex == to; })) ++Deployed;
+      if (guard == 8 && Shot) Shot("Deployment-placing");
+    }
+  }
+
+  // --- Production: every reinforcement entered, a damaged unit brought back to strength ---
+  void ProduceSegment() {
+    for (int guard = 0; guard < 60; ++guard) {
+      if (!d_.Get([] { return dynamic_cast<TProdPhase*>(PhaseWin) != nullptr && PhaseWin->HWindow; })) return;
+      if (d_.Get([] { return static_cast<TProdPhase*>(PhaseWin)->State; }) != 5) return;
+      Press(IDC_PHASE6);  // Enter
+      const THexPos hex = d_.Get([] {
+        auto* w = dynamic_cast<TProdPhase*>(PhaseWin);
+        if (!w || !w->CurUnit) return THexPos{};
+        for (std::int16_t c = 1; c <= MapCols; ++c)
+          for (std::int16_t r = 1; r <= MapRows; ++r)
+            if (!EntryHexCheck(w->EntryCap, w->CurUnit, {c, r})) return THexPos{c, r};
+        return THexPos{};
+      });
+      if (!hex.Col) return;
+      ClickHex(hex);
+      ++Entered;
+    }
+  }
+  void Produce() {
+    ProduceSegment();
+    if (Title1() != "Select unit to augment") return;
+    TUnitRec* u = d_.Get([]() -> TUnitRec* {
+      const int side = LocalSide;
+      for (int i = 1; i <= SideInfo[side].UnitCount && i < UnitsPerSide; ++i) {
+        TUnitRec& x = Units[side][i];
+        if (x.Status == StatusOnMap && x.Type != UnitHQ && x.Steps < x.MaxSteps && !x.Engaged &&
+            IsUnitSupplied(&x) && GetUnitProdVal(&x, 2) <= SideInfo[side].ProdPoints)
+          return &x;
+      }
+      return nullptr;
+    });
+    if (!u) return;
+    const int before = d_.Get([u] { return int{u->Steps}; });
+    ClickUnit(u);
+    if (d_.Get([u] { return int{u->Steps}; }) > before) ++Bought;
+  }
+
+  // --- HQ activation: the first HQs that may be activated, kept in their hexes ---
+  void Activate() {
+    for (int n = 0; n < 2; ++n) {
+      TUnitRec* hq = d_.Get([]() -> TUnitRec* {
+        const int side = PhasingSide;
+        for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
+          TUnitRec& u = Units[side][i];
+          if (u.Status == StatusOnMap && u.Type == UnitHQ && !u.HQActive && !ActivationHQCheck(&u, side))
+            return &u;
+        }
+        return nullptr;
+      });
+      if (!hq) return;
+      ClickUnit(hq);
+      // The second HQ blitzes where the rules offer it, so the blitz phases have a window to play.
+      const bool blitz = n == 1 && Press(IDC_PHASE4);
+      if (!blitz && !Press(IDC_PHASE3)) return;  // Activate
+      if (blitz) ++Blitzes;
+      if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);  // Remain
+      if (d_.Get([hq] { return hq->HQActive != 0; })) ++Activated;
+      if (n == 0 && Shot) Shot("Activation-done");
+    }
+  }
+
+  // --- Movement: a land move taken back, land moves, a rail move ---
+  struct Choice {
+    TUnitRec* Unit = nullptr;
+    THexPos To;
+  };
+  static Choice ChooseMove(bool rail, bool attack, std::uint32_t pick) {
+    const int side = PhasingSide;
+    std::vector<Choice> all;
+    for (int i = 1; i <= SideInfo[side].UnitCount && i < UnitsPerSide; ++i) {
+      TUnitRec& u = Units[side][i];
+      TUnitChoice c;
+      if (u.Status != StatusOnMap || u.Type == UnitHQ || u.Engaged || !IsOnMap(u.Hex) || SelectUnitCheck(&u, side, &c))
+        continue;
+      const int reach = rail ? 6 : attack ? 1 : 2;
+      for (std::int16_t col = 1; col <= MapCols; ++col)
+        for (std::int16_t row = 1; row <= MapRows; ++row) {
+          const THexPos to{col, row};
+          const int dist = HexDistance(u.Hex, to);
+          if (dist < (rail ? 3 : 1) || dist > reach) continue;
+          // An attack goes into a hex the enemy holds; other moves stay among the side's own hexes.
+          if (attack ? !HexStacks[col][row].Count[!side] : HexStacks[col][row].Count[!side] || HexArray[col][row].Control != side)
+            continue;
+          TMoveChoice m;
+          m.Unit = &u;
+          m.Target = to;
+          m.RailMode = rail;
+          m.StartZone = c.StartZone;
+          m.UsingSupreme = c.UsingSupreme;
+          if (!MoveUnitToCheck(&m)) {
+            all.push_back({&u, to});
+            break;
+          }
+        }
+      if (all.size() >= 12) break;
+    }
+    if (all.empty()) return {};
+    return all[pick % all.size()];
+  }
+  bool MoveOne(bool rail, bool attack = false) {
+    const std::uint32_t pick = rng_();
+    const Choice c = d_.Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
+    if (!c.Unit) return false;
+    const THexPos from = d_.Get([&] { return c.Unit->Hex; });
+    ClickUnit(c.Unit);
+    if (rail && !Press(IDC_PHASE3)) {  // Rail MV not offered after all
+      Press(IDC_PHASECANCEL);
+      return false;
+    }
+    ClickHex(c.To);
+    if (!d_.Get([&] { return c.Unit->Hex == c.To; })) {
+      if (d_.Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
+      Log.push_back("move refused: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+      return false;
+    }
+    (rail ? RailMoves : Moves)++;
+    if (attack) ++Attacks;
+    if (Shot && Moves + RailMoves == 1) Shot("Movement-moved");
+    moved_ = from;
+    return true;
+  }
+  void Move() {
+    if (MoveOne(false)) {
+      TUnitRec* u = d_.Get([]() -> TUnitRec* {
+        auto* w = static_cast<TMVPhase*>(PhaseWin);
+        return w->CanUndo() ? &Units[w->UndoRec.Side][w->UndoRec.Unit] : nullptr;
+      });
+      if (u) {
+        d_.Call([] { MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0); });
+        Idle();
+        if (d_.Get([&] { return u->Hex == moved_; })) ++TakeBacks;
+      }
+    }
+    for (int k = 0; k < 3; ++k) MoveOne(false);
+    MoveOne(true);
+    for (int k = 0; k < 2; ++k) MoveOne(false, true);
+  }
+
+  // --- Combat: strikes where an HQ can give one, every battle fought ---
+  TCombatPhase* Combat() { return d_.Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin); }); }
+  std::uint16_t State() {
+    return d_.Get([] {
+      auto* w = dynamic_cast<TCombatPhase*>(PhaseWin);
+      return w && w->HWindow ? w->CombatState : std::uint16_t{0};
+    });
+  }
+  void CombatSettle() {
+    d_.RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); }, 60000);
+    Idle();
+  }
+  void Fight() {
+    for (auto& side : triedHQ_)
+      for (bool& t : side) t = false;
+    CombatSettle();
+    bool shot = false;
+    int stuck = 0;
+    for (int guard = 0; guard < 400 && Combat(); ++guard) {
+      const std::uint16_t s = State();
+      if (s == CombatStatePickStrikeHQ) {
+        // Each active HQ of the phasing side once: its strike on the first battle it may support.
+        TUnitRec* hq = d_.Get([this]() -> TUnitRec* {
+          const int side = PhasingSide;
+          for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
+            TUnitRec& u = Units[side][i];
+            if (u.Status == StatusOnMap && u.HQActive && !triedHQ_[side][i]) return &u;
+          }
+          return nullptr;
+        });
+        if (!hq) {
+          Press(IDC_PHASE4);  // End Air
+          CombatSettle();
+          if (State() == CombatStatePickStrikeHQ) return;
+          continue;
+        }
+        d_.Call([this, hq] { triedHQ_[hq->Side][hq->Uid] = true; });
+        ClickPanelUnit(hq);
+        CombatSettle();
+        if (State() != CombatStatePickStrikeHex) continue;
+        const int before = d_.Get([] { return int{gCombat.NumBattles}; });
+        for (int b = 1; b <= before && State() == CombatStatePickStrikeHex; ++b) {
+          d_.Call([b] { static_cast<TCombatPhase*>(PhaseWin)->PickAirStrikeHex(gCombat.BattleTbl[b].Hex); });
+          CombatSettle();
+          if (State() != CombatStatePickStrikeHex) ++Strikes;
+        }
+        if (State() == CombatStatePickStrikeHex) Press(IDC_PHASECANCEL);
+        if (Shot && Strikes == 1 && !shot) {
+          Shot("Combat-strike");
+          shot = true;
+        }
+        continue;
+      }
+      if (s == CombatStatePickBattle) {
+        const THexPos hex = d_.Get([] {
+          for (int b = 1; b <= gCombat.NumBattles; ++b)
+            if (!gCombat.BattleTbl[b].Done) return gCombat.BattleTbl[b].Hex;
+          return THexPos{};
+        });
+        if (!hex.Col) return;
+        d_.Call([hex] { static_cast<TCombatPhase*>(PhaseWin)->PickBattleHex(hex); });
+        CombatSettle();
+        if (State() == CombatStatePickBattle && d_.Get([hex] { return gCombat.BattleHex == hex; }) == false) return;
+        ++Battles;
+        continue;
+      }
+      if (s == CombatStateConfirmAttack) {
+        Press(IDC_PHASE6);  // Attack
+        CombatSettle();
+        continue;
+      }
+      // A click that changes nothing twice over ends the battle's play here, so a refusal never loops.
+      const auto where = [this] {
+        return d_.Get([] {
+          auto* w = static_cast<TCombatPhase*>(PhaseWin);
+          return std::to_string(w->CombatState) + " " + std::to_string(w->AttFireIndex) + " " +
+                 std::to_string(w->LossSide) + " " + std::to_string(gCombat.DiceIndex) + " " + std::string(TitleMsg1);
+        });
+      };
+      const std::string before = where();
+      if (s == CombatStateAttFire)
+        ClickPanelUnit(d_.Get([] {
+          const int side = gCombat.CurBattle ? gCombat.CurBattle->AttSide : PhasingSide;
+          return BattleListUnit(side, static_cast<TCombatPhase*>(PhaseWin)->AttFireIndex);
+        }));
+      else if (s == CombatStateApplyHits)
+        ClickPanelUnit(d_.Get([] { return UnitToTakeLoss(static_cast<TCombatPhase*>(PhaseWin)->LossSide); }));
+      else if (s == CombatStatePickRepulse)
+        ClickPanelUnit(d_.Get([] { return GWeakU(); }));
+      else
+        return;
+      if (Shot && !shot) {
+        Shot("Combat-battle");
+        shot = true;
+      }
+      CombatSettle();
+      if (Combat() && where() == before && ++stuck > 2) {
+        Log.push_back("combat click changed nothing: " + before);
+        return;
+      }
+    }
+  }
+
+  platform::Driver& d_;
+  std::mt19937 rng_;
+  THexPos moved_;
+  bool triedHQ_[2][UnitsPerSide] = {};
+};
+
+}  // namespace mgtest
