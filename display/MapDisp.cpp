@@ -83,7 +83,6 @@ void TMapDisp::SetupWindow() {
     OpPictureDC->StretchBlt(0, 0, w, h, picture, 0, 0, 2 * w, 2 * h, SRCCOPY);
   }
   for (int z = 0; z < 2; ++z) {
-    MakeGriddedPicture(z, dc);
     MakeHexScratch(z, dc);
   }
 }
@@ -109,16 +108,14 @@ void TMapDisp::MakeHexScratch(int z, HDC dc) {
   if (GameMap->Palette) h.TempDC->SelectObject(*GameMap->Palette, false);
 }
 
-void TMapDisp::MakeGriddedPicture(int z, HDC dc) {
+void TMapDisp::MakeGriddedPicture(int z, HDC dc, TDC& picture) {
   const TMapScale& s = *Scale[z];
   TMapGrid* grid = Grid[z];
   if (!grid || !grid->Bitmap || !grid->Bitmap->IsOK()) return;
   TDC* source = nullptr;
-  std::unique_ptr<TPictureDC> native;
   int pw = 0, ph = 0;
   if (z == GameMap->ImageScale && GameMap->Bitmap) {
-    native = std::make_unique<TPictureDC>(dc, *GameMap);
-    source = native.get();
+    source = &picture;
     pw = GameMap->Bitmap->Width();
     ph = GameMap->Bitmap->Height();
   } else if (z == ZoomOp && OpPictureDC) {
@@ -284,6 +281,12 @@ void TMapDisp::CopyGridded(const TRect& r, int sx, int sy) {
 
 void TMapDisp::DrawPictureAndGrid(TDC& picture, const TRect& c, int sx, int sy, const TRect& a) {
   if (c.IsEmpty() && a.IsEmpty()) return;
+  // Made at the zoom's first drawing: a zoom never shown costs nothing.
+  if (FastGrid && !GriddedTried[Zoom]) {
+    GriddedTried[Zoom] = true;
+    TClientDC dc(HWindow);
+    MakeGriddedPicture(Zoom, dc, picture);
+  }
   if (!CanUseGridded(c, sx, sy, a)) {
     CopyPicture(picture, c.left, c.top, c.Width(), c.Height(), sx, sy);
     AndGrid(a.left, a.top, a.Width(), a.Height());

@@ -86,6 +86,7 @@ class TMapDisp : public TWindow {
   // FastGrid off draws everything in two passes and hexes through the one-bit masks (tests compare).
   TBitmap* GriddedPicture[2] = {};
   TMemoryDC* GriddedDC[2] = {};
+  bool GriddedTried[2] = {};
   std::vector<TRect> GridPatches[2];  // grid coordinates
   bool FastGrid = true;
   // For RedrawHex, made once: each zoom's hex masks as colour bitmaps (a plain AND, no conversion
@@ -110,7 +111,8 @@ class TMapDisp : public TWindow {
   void DrawPictureAndGrid(TDC& picture, const TRect& c, int sx, int sy, const TRect& a);
   bool CanUseGridded(const TRect& c, int sx, int sy, const TRect& a) const;
   void CopyGridded(const TRect& r, int sx, int sy);
-  void MakeGriddedPicture(int zoom, HDC dc);
+  // picture: the map picture's DC (a bitmap is selected into one DC at a time).
+  void MakeGriddedPicture(int zoom, HDC dc, TDC& picture);
   void MakeHexScratch(int zoom, HDC dc);
   void ClampDrawRange();
   void AfterScroll(int dx, int dy);

@@ -3,6 +3,7 @@
 // two-pass drawing (picture, then grid) gives, and a scroll step what a full redraw gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "display/DisplayHost.h"
@@ -103,17 +104,18 @@ class RealBoard : public mgtest::PlatformFixture {
 };
 
 TEST_F(RealBoard, TheGriddedPictureDrawsWhatTwoPassesDraw) {
-  ASSERT_NE(Map->GriddedDC[ZoomTac], nullptr);
-  ASSERT_NE(Map->GriddedDC[ZoomOp], nullptr);
   for (int zoom : {ZoomTac, ZoomOp}) {
     Map->Zoom = zoom;
-    for (int col = 1; col <= Map->MaxFirstCol[zoom] + 1; ++col)
+    for (int col = 1; col <= std::max(1, Map->MaxFirstCol[zoom] + 1); ++col)
       for (int row : {1, 2, 5, int(Map->MaxFirstRow[zoom])}) {
         const THexPos t{std::int16_t(col), std::int16_t(row)};
         SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << col << "," << row);
         EXPECT_EQ(Differ(DrawnAt(t, true), DrawnAt(t, false)), 0);
       }
   }
+  // Each zoom's gridded picture was made at its first drawing, so the comparisons above used it.
+  ASSERT_NE(Map->GriddedDC[ZoomTac], nullptr);
+  ASSERT_NE(Map->GriddedDC[ZoomOp], nullptr);
   Map->Zoom = ZoomTac;
   Map->FastGrid = true;
   Map->DrawMapAt({8, 4});

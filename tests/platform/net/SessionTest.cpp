@@ -75,6 +75,22 @@ int RawConnect(std::uint16_t port) {
   return fd;
 }
 
+// A plain listening socket on a free loopback port, for a host that is not a session.
+int RawListen(std::uint16_t* port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 1) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  socklen_t len = sizeof sa;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+  *port = ntohs(sa.sin_port);
+  return fd;
+}
+
 void RawSend(int fd, FrameKind kind, const std::vector<std::uint8_t>& payload) {
   const auto f = EncodeFrame(kind, payload.data(), payload.size());
   ASSERT_EQ(::send(fd, f.data(), f.size(), MSG_NOSIGNAL), ssize_t(f.size()));
@@ -199,14 +215,9 @@ TEST(Session, ABadStartDropsTheConnectionAndTheHostGoesOnWaiting) {
 
 TEST(Session, JoinerHearsWhyTheHostRefused) {
   // A host speaking another version is named as such, not as a timeout.
-  const int lfd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(lfd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
-  ::listen(lfd, 1);
-  socklen_t len = sizeof sa;
-  getsockname(lfd, reinterpret_cast<sockaddr*>(&sa), &len);
+  std::uint16_t port = 0;
+  const int lfd = RawListen(&port);
+  ASSERT_GE(lfd, 0);
   std::thread fake([&] {
     const int c = ::accept(lfd, nullptr, nullptr);
     char buf[200];
@@ -216,7 +227,7 @@ TEST(Session, JoinerHearsWhyTheHostRefused) {
     ::close(c);
   });
   Session s(kFast);
-  const std::string why = s.Join("127.0.0.1", ntohs(sa.sin_port), "Jonas", 3000);
+  const std::string why = s.Join("127.0.0.1", port, "Jonas", 3000);
   EXPECT_NE(why.find("version"), std::string::npos) << why;
   fake.join();
   ::close(lfd);
@@ -256,14 +267,9 @@ TEST(Session, TwoSendingThreadsNeverInterleaveFrames) {
 
 TEST(Session, StopEndsAConnectAndABlockedReceiveInBoundedTime) {
   // A listener that never answers: the connect completes, the handshake does not.
-  const int lfd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(lfd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
-  ::listen(lfd, 1);
-  socklen_t len = sizeof sa;
-  getsockname(lfd, reinterpret_cast<sockaddr*>(&sa), &len);
+  std::uint16_t port = 0;
+  const int lfd = RawListen(&port);
+  ASSERT_GE(lfd, 0);
 
   std::atomic<bool> cancel{false};
   Session s(SessionTimes{});
@@ -272,7 +278,7 @@ TEST(Session, StopEndsAConnectAndABlockedReceiveInBoundedTime) {
     cancel = true;
   });
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(s.Join("127.0.0.1", ntohs(sa.sin_port), "Jonas", 60000, &cancel), "cancelled");
+  EXPECT_EQ(s.Join("127.0.0.1", port, "Jonas", 60000, &cancel), "cancelled");
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
   canceller.join();
   ::close(lfd);
