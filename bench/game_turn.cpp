@@ -4,12 +4,18 @@
 // host. The ratio of the two is what the windows cost.
 //
 // The windowed turn is recorded as it is played: the model's whole state as each step begins, and every
-// message the game sends (a unit's move, a take-back, an HQ's activation, a reinforcement's entry, an
-// augment). The model's turn starts each phase from the state the windowed one had there and makes the
-// same moves by the model functions the phase windows call; after each phase its state is checked against
-// the windowed one's at the next step. Phases with moves of their own are paired this way: production,
-// HQ activation, movement (and blitz movement) with their take-backs, the supply check and the save.
-// Combat is timed through the windows only (see kPaired).
+// message the game sends (a unit's move, a take-back, an HQ's activation...). The model's turn starts each
+// phase from the state the windowed one had there and makes the same moves by the model functions the
+// phase windows call; after each phase its units are checked against the windowed ones at the next step. The steps paired this way: HQ activation (with its saves),
+// movement and blitz movement with their take-backs, the supply check and the player-turn end's save.
+// Combat is timed through the windows only: making a battle the same way through the model would take
+// the combat window's order of fire, losses and dice.
+//
+// Where the windows' time goes (perf): movement is the slowest phase. Each click first centres the map on
+// its hex (a whole-map redraw of the gridded picture), the unit panel is refilled on each selection, and
+// the move is drawn hex by hex with a pause after each. Combat comes close in real time, mostly in its
+// own pauses (the flashed prompts of each fire), which on the virtual clock are handoffs between the
+// driver's thread and the window thread rather than work.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -36,17 +42,21 @@
 #include "model/StateDigest.h"
 #include "model/MoveMessages.h"
 #include "model/UnitMove.h"
+#include "model/HexControl.h"
 #include "model/HexEntry.h"
+#include "model/SaveGame.h"
 #include "phases/HQActChecks.h"
 #include "phases/HQActMsgs.h"
 #include "phases/MoveChecks.h"
 #include "phases/MoveTakeBack.h"
 #include "phases/Sequencer.h"
 #include "phases/StartUp.h"
+#include "phases/SupplyPhase.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/drive/Driver.h"
 #include "platform/screen/HeadlessScreen.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileIo.h"
 #include "platform/sys/Rand.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
@@ -273,7 +283,24 @@ const char* StepName(std::int16_t s) {
 
 // The steps whose moves the model alone makes as the windows made them.
 bool Paired(std::int16_t step) {
-  return step == GameStepHQActivation || step == GameStepMovement || step == GameStepBlitzMovement;
+  return step == GameStepHQActivation || step == GameStepMovement || step == GameStepBlitzMovement ||
+         step == GameStepSupply || step == GameStepPlayerTurnEnd;
+}
+
+// The auto-save a phase makes at its end: the game's file dialog is the host's, so the file is named here.
+double gSaveMs = 0;  // the model's turn: time in its saves
+void ModelSave(std::int16_t finishedStep) {
+  if (!AutoSaveGame) return;
+  const auto start = Clock::now();
+  struct Count {
+    Clock::time_point From;
+    ~Count() { gSaveMs += std::chrono::duration<double, std::milli>(Clock::now() - From).count(); }
+  } count{start};
+  SaveFileHandle = _lcreat((Scratch() / "model.mg").string().c_str(), 0);
+  if (SaveFileHandle == HFILE_ERROR) return;
+  LastSaveStep = finishedStep;
+  LastSaveSide = PhasingSide;
+  WriteSaveGame();
 }
 
 // One move as the movement window makes it on the destination's click: the unit's selection check, the
@@ -356,7 +383,7 @@ bool ModelActivate(const std::vector<std::uint8_t>& data) {
 }
 
 struct ModelTurn {
-  double Ms = 0;
+  double Ms = 0, SaveMs = 0, SupplyMs = 0;
   int Actions = 0, Refused = 0, UnitsDiffering = 0;
 };
 
@@ -365,6 +392,7 @@ struct ModelTurn {
 ModelTurn PlayPairedStepsThroughTheModel(const Turn& turn) {
   ModelTurn out;
   SetGameHost(nullptr);
+  gSaveMs = 0;
   for (std::size_t i = 0; i < turn.Steps.size(); ++i) {
     if (!Paired(turn.Steps[i].Step)) continue;
     gModel = *turn.Steps[i].State;
@@ -375,6 +403,14 @@ ModelTurn PlayPairedStepsThroughTheModel(const Turn& turn) {
     }
     Mover mover;
     const auto start = Clock::now();
+    if (turn.Steps[i].Step == GameStepSupply) {
+      HexControlChk();
+      benchmark::DoNotOptimize(ApplySupplyLosses(NonPhasingSide));
+      out.SupplyMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    } else if (turn.Steps[i].Step == GameStepPlayerTurnEnd) {
+      ++PlayerTurnsDone;
+      ModelSave(GameStepSupply);
+    }
     for (const Msg& msg : turn.Msgs) {
       if (msg.Step != i) continue;
       bool ok = true;
@@ -387,7 +423,9 @@ ModelTurn PlayPairedStepsThroughTheModel(const Turn& turn) {
       } else if (msg.Type == MsgHQActivated) {
         ok = ModelActivate(msg.Data);
       } else if (msg.Type == MsgHQActDone) {
-        // Both sides activate in this step, the first side's phase and then the other's.
+        // The window saves as it closes. Both sides activate in this step, the first side's phase and then
+        // the other's.
+        ModelSave(GameStepHQActivation);
         std::swap(PhasingSide, NonPhasingSide);
         LocalSide = PhasingSide;
         OtherSide = NonPhasingSide;
@@ -406,6 +444,7 @@ ModelTurn PlayPairedStepsThroughTheModel(const Turn& turn) {
         if (!(a.Hex == b.Hex) || a.Status != b.Status || a.Steps != b.Steps || a.HQActive != b.HQActive) ++out.UnitsDiffering;
       }
   }
+  out.SaveMs = gSaveMs;
   return out;
 }
 
@@ -467,18 +506,28 @@ void BM_GameTurn_PairedStepsThroughTheModel(benchmark::State& state) {
     return;
   }
   ModelTurn last;
-  double total = 0;
+  double total = 0, saves = 0, supply = 0;
   for (auto _ : state) {
     last = PlayPairedStepsThroughTheModel(turn);
     state.SetIterationTime(last.Ms / 1000);
     total += last.Ms;
+    saves += last.SaveMs;
+    supply += last.SupplyMs;
   }
   const double windows = PairedWindowMs(turn), windowsCpu = PairedWindowMs(turn, true);
-  const double model = total / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  const double model = total / n;
+  // The saves (encode, temporary file, flush, rename) are most of the model's time: shown apart.
+  state.counters["model_saves_ms"] = saves / n;
+  state.counters["model_supply_ms"] = supply / n;
+  state.counters["model_moves_ms"] = (total - saves - supply) / n;
   state.counters["windows_ms"] = windows;
   state.counters["windows_cpu"] = windowsCpu;
   state.counters["ratio"] = windows / model;
   state.counters["ratio_cpu"] = windowsCpu / model;
+  // The windows make the same saves through the same function: taking the model's save time off both
+  // sides leaves what the windows cost the moves and the supply check.
+  state.counters["ratio_without_saves"] = (windows - saves / n) / (model - saves / n);
   state.counters["actions"] = last.Actions;
   state.counters["refused"] = last.Refused;
   state.counters["units_differing"] = last.UnitsDiffering;
