@@ -39,7 +39,7 @@
 #include "platform/drive/DialogDriver.h"
 #include "platform/drive/Driver.h"
 #include "platform/win/MessageBox.h"
-#include "tests/game/display/support/AppFixture.h"
+#include "tests/support/BoxLog.h"
 #include "tests/game/phases/support/ScriptedDeployer.h"
 
 namespace mgtest {

@@ -26,17 +26,11 @@
 #include "platform/win/DialogIds.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/ResourceScript.h"
+#include "tests/support/BoxLog.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace mgtest {
 
-struct BoxLog {
-  std::vector<std::string> Texts;  // "caption: text" of every box shown
-  std::vector<int> Answers;        // what the next boxes answer; IDOK when empty
-  std::string RealCaption;         // boxes of this caption are shown, for the test to see and press
-  platform::MessageBoxFn Real = nullptr;
-};
-inline BoxLog Boxes;
 
 inline int AnswerBox(HWND owner, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
