@@ -31,7 +31,6 @@
 
 namespace mgtest {
 
-
 inline int AnswerBox(HWND owner, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
   if (Boxes.Real && !Boxes.RealCaption.empty() && Boxes.RealCaption == caption) return Boxes.Real(owner, text, caption, type);
