@@ -99,15 +99,20 @@ void Say(Copy& c, const std::string& line) {
   ASSERT_EQ(c.Ask("clickwin " + Value(c.Ask("child " + chat + " 1205"))), "ok");
 }
 
+// Both deploy at once, each as its own side's phasing player (until the turn begins); everything else
+// is the same game.
+void ExpectSameButPhasing(Copy& a, Copy& b) {
+  std::istringstream diff(mgtest::CompareCopies(a, b));
+  for (std::string line; std::getline(diff, line);)
+    if (line.rfind("step: - PhasingSide", 0) != 0) ADD_FAILURE() << line;
+}
+
 TEST(LiveGame, HostAndJoinFromTheCommandLineExchangeTheScenarioAndAgree) {
   LiveGame g;
   ASSERT_NO_FATAL_FAILURE(g.Meet());
   EXPECT_TRUE(Session(g.Hans).Peer);
   EXPECT_TRUE(Session(*g.Ivan).Peer);
-  // Both deploy at once, each as its own side's phasing player; everything else is the same game.
-  std::istringstream diff(mgtest::CompareCopies(g.Hans, *g.Ivan));
-  for (std::string line; std::getline(diff, line);)
-    if (line.rfind("step: - PhasingSide", 0) != 0) ADD_FAILURE() << line;
+  ExpectSameButPhasing(g.Hans, *g.Ivan);
 }
 
 // Presses OK on the copy's box of that caption once it is up; a save's file dialog gets a name first.
@@ -126,16 +131,35 @@ void AnswerBox(Copy& c, const std::string& caption) {
 TEST(LiveGame, TheFirstTurnAsFarAsThePhasesGo) {
   LiveGame g;
   ASSERT_NO_FATAL_FAILURE(g.Meet());
-  // A German set-up file of the campaign made on a fresh game is refused ("Invalid terrain") when it is
-  // loaded, so the German copy cannot finish its deployment here; the PBEM test stops at the same place.
-  GTEST_SKIP() << "a German campaign set-up file is refused on load (\"Invalid terrain\")";
-  // Both deploy at once, each its whole side from a set-up file; the first deployer ends first.
-  ASSERT_NO_FATAL_FAILURE(mgtest::DeployFromSetupFile(g.Hans, -1, 1941, SeasonSummer, SideGerman));
+  // The deploy-order box of a live game goes by itself after six seconds.
+  for (Copy* c : {&g.Hans, g.Ivan.get()})
+    EXPECT_NE(c->Ask("boxtext " + Value(c->Ask("box"))).find("As the "), std::string::npos);
+  ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 6500));
+  for (Copy* c : {&g.Hans, g.Ivan.get()}) ASSERT_EQ(c->Ask("box"), "none") << c->Name();
+  // Both deploy at once, each its whole side from a set-up file; the first deployer (Soviet) ends first.
   ASSERT_NO_FATAL_FAILURE(mgtest::DeployFromSetupFile(*g.Ivan, -1, 1941, SeasonSummer, SideSoviet));
-  ASSERT_NO_FATAL_FAILURE(AnswerBox(g.Hans, "Enter Save Game Filename"));
-  ASSERT_NO_FATAL_FAILURE(AnswerBox(*g.Ivan, "Enter Save Game Filename"));
+  // The second deployer cannot end before he hears of the first's end ("Other side now completed"). That
+  // end may find the other copy's slot still holding the set-up (refused, sent again after two seconds).
+  ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 3000));
+  ASSERT_NO_FATAL_FAILURE(mgtest::DeployFromSetupFile(g.Hans, -1, 1941, SeasonSummer, SideGerman));
+  // Each copy saves once it hears that the other is done too.
+  bool saved[2] = {false, false};
+  for (const auto until = Clock::now() + 60s; !(saved[0] && saved[1]) && Clock::now() < until;) {
+    int i = 0;
+    for (Copy* c : {&g.Hans, g.Ivan.get()}) {
+      if (!saved[i] && !Value(c->Ask("box Enter Save Game Filename")).empty()) {
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(*c, "Enter Save Game Filename"));
+        saved[i] = true;
+      }
+      ++i;
+    }
+    ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 100));
+  }
+  ASSERT_TRUE(saved[0] && saved[1]) << g.Hans.Ask("step") << " / " << g.Ivan->Ask("step");
   EXPECT_TRUE(mgtest::Exists(g.Hans.Dir() / "Hans.mg"));
   EXPECT_TRUE(mgtest::Exists(g.Ivan->Dir() / "Ivan.mg"));
+  // Both deployments stand on both boards.
+  ExpectSameButPhasing(g.Hans, *g.Ivan);
   // The weather, rolled on one copy and shown with the date and who moves first.
   std::string weather;
   const auto until = Clock::now() + 60s;
