@@ -115,6 +115,13 @@ TEST(LiveGame, HostAndJoinFromTheCommandLineExchangeTheScenarioAndAgree) {
   ExpectSameButPhasing(g.Hans, *g.Ivan);
 }
 
+// Where a copy stands, for a failure's message.
+std::string Stuck(Copy& c) {
+  const std::string box = Value(c.Ask("box"));
+  return c.Name() + ": " + c.Ask("step") + ", " + c.Ask("idle") + ", frames " + c.Ask("frames") + ", " +
+         c.Ask("comstats") + (box.empty() ? "" : ", box " + c.Ask("text " + box) + ": " + c.Ask("boxtext " + box));
+}
+
 // Presses OK on the copy's box of that caption once it is up; a save's file dialog gets a name first.
 void AnswerBox(Copy& c, const std::string& caption) {
   const std::string box = Value(c.Ask("waitbox 20000 " + caption));
@@ -136,30 +143,29 @@ TEST(LiveGame, TheFirstTurnAsFarAsThePhasesGo) {
     EXPECT_NE(c->Ask("boxtext " + Value(c->Ask("box"))).find("As the "), std::string::npos);
   ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 6500));
   for (Copy* c : {&g.Hans, g.Ivan.get()}) ASSERT_EQ(c->Ask("box"), "none") << c->Name();
-  // Both deploy at once, each its whole side from a set-up file; the first deployer (Soviet) ends first.
-  ASSERT_NO_FATAL_FAILURE(mgtest::DeployFromSetupFile(*g.Ivan, -1, 1941, SeasonSummer, SideSoviet));
-  // The second deployer cannot end before he hears of the first's end ("Other side now completed"). That
-  // end may find the other copy's slot still holding the set-up (refused, sent again after two seconds).
-  ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 3000));
-  ASSERT_NO_FATAL_FAILURE(mgtest::DeployFromSetupFile(g.Hans, -1, 1941, SeasonSummer, SideGerman));
-  // Each copy saves once it hears that the other is done too.
-  bool saved[2] = {false, false};
-  for (const auto until = Clock::now() + 60s; !(saved[0] && saved[1]) && Clock::now() < until;) {
-    int i = 0;
-    for (Copy* c : {&g.Hans, g.Ivan.get()}) {
-      if (!saved[i] && !Value(c->Ask("box Enter Save Game Filename")).empty()) {
-        ASSERT_NO_FATAL_FAILURE(AnswerBox(*c, "Enter Save Game Filename"));
-        saved[i] = true;
-      }
-      ++i;
-    }
-    ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 100));
+  // Both deploy at once, each its whole side from a set-up file; the first deployer (Soviet) ends first,
+  // and the second cannot end before he hears of it ("Other side now completed"). Each copy takes the
+  // other's set-up before the end that follows it.
+  const auto settle = [&] { return mgtest::AdvanceTogether(g.Hans, *g.Ivan, 500); };
+  ASSERT_NO_FATAL_FAILURE(mgtest::LoadSetupFile(*g.Ivan, -1, 1941, SeasonSummer, SideSoviet));
+  ASSERT_TRUE(settle()) << Stuck(g.Hans) << " / " << Stuck(*g.Ivan);
+  ASSERT_NO_FATAL_FAILURE(mgtest::EndDeployment(*g.Ivan));
+  ASSERT_TRUE(settle()) << Stuck(g.Hans) << " / " << Stuck(*g.Ivan);
+  ASSERT_NO_FATAL_FAILURE(mgtest::LoadSetupFile(g.Hans, -1, 1941, SeasonSummer, SideGerman));
+  ASSERT_TRUE(settle()) << Stuck(g.Hans) << " / " << Stuck(*g.Ivan);
+  ASSERT_NO_FATAL_FAILURE(mgtest::EndDeployment(g.Hans));
+  // Each copy asks for its save's name once it hears that the other is done too; both deployments
+  // stand on both boards then, before the turn begins.
+  for (const auto until = Clock::now() + 60s; Clock::now() < until;) {
+    const auto [a, b] = mgtest::AskBoth(g.Hans, "box Enter Save Game Filename", *g.Ivan, "box Enter Save Game Filename");
+    if (!Value(a).empty() && !Value(b).empty()) break;
+    ASSERT_TRUE(mgtest::AdvanceTogether(g.Hans, *g.Ivan, 100)) << Stuck(g.Hans) << " / " << Stuck(*g.Ivan);
   }
-  ASSERT_TRUE(saved[0] && saved[1]) << g.Hans.Ask("step") << " / " << g.Ivan->Ask("step");
+  ExpectSameButPhasing(g.Hans, *g.Ivan);
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(g.Hans, "Enter Save Game Filename"));
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*g.Ivan, "Enter Save Game Filename"));
   EXPECT_TRUE(mgtest::Exists(g.Hans.Dir() / "Hans.mg"));
   EXPECT_TRUE(mgtest::Exists(g.Ivan->Dir() / "Ivan.mg"));
-  // Both deployments stand on both boards.
-  ExpectSameButPhasing(g.Hans, *g.Ivan);
   // The weather, rolled on one copy and shown with the date and who moves first.
   std::string weather;
   const auto until = Clock::now() + 60s;

@@ -14,7 +14,9 @@
 namespace mgtest {
 
 // "ok 123" -> "123".
-inline std::string Value(const std::string& answer) { return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : ""; }
+inline std::string Value(const std::string& answer) {
+  return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : "";
+}
 
 // Presses a box's button once the box is up.
 inline void Answer(Copy& c, const std::string& caption, const std::string& button) {
@@ -24,9 +26,9 @@ inline void Answer(Copy& c, const std::string& caption, const std::string& butto
 }
 
 // The deployment window open at the step takes a whole deployment from a set-up file (made by the
-// scripted player for the scenario and side) through "&Load Setup", then ends, answering its question.
-// A step below 0: the window is open already.
-inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+// scripted player for the scenario and side) through "&Load Setup". A step below 0: the window is open
+// already.
+inline void LoadSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
   TSetupFile f;
   ASSERT_EQ(MakeDeployedSetup(year, season, side, &f), "");
   const char* name = side == SideGerman ? "mine.ger" : "mine.sov";
@@ -41,8 +43,18 @@ inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t seaso
   ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + open + " 1152")) + " " + name), "ok");
   ASSERT_EQ(c.Ask("press " + open + " OK"), "ok");
   if (const std::string refused = Value(c.Ask("box")); !refused.empty()) FAIL() << c.Ask("boxtext " + refused);
-  ASSERT_EQ(c.Ask("menu " + frame + " 250"), "ok");
+}
+
+// Ends the deployment, answering its question.
+inline void EndDeployment(Copy& c) {
+  ASSERT_EQ(c.Ask("menu " + Value(c.Ask("frame")) + " 250"), "ok");
   Answer(c, "Verification", "Yes");
+}
+
+// Both of the above.
+inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
+  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
 }
 
 }  // namespace mgtest
