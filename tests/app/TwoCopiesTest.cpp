@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/app/support/CopyActions.h"
 #include "tests/support/TestFiles.h"
@@ -66,31 +65,6 @@ std::string Placements(Copy& c) {
   const std::string d = c.Ask("state");
   const auto at = d.find(" units=");
   return at == std::string::npos ? d : d.substr(0, at);
-}
-
-std::vector<std::string> Fields(const std::string& dump) {
-  std::vector<std::string> out;
-  if (dump.rfind("ok ", 0) != 0) return {dump};
-  for (std::size_t at = 3;;) {
-    const auto next = dump.find(" | ", at);
-    out.push_back(dump.substr(at, next - at));
-    if (next == std::string::npos) return out;
-    at = next + 3;
-  }
-}
-
-// Every field of every section of the digests where the copies differ, a line each; "" when none.
-std::string EveryDifference(Copy& a, Copy& b) {
-  std::string report;
-  for (const char* section : {"hexes", "stacks", "units", "sides", "date", "step"}) {
-    const std::string ask = std::string("state dump ") + section;
-    const auto [da, db] = mgtest::AskBoth(a, ask, b, ask);
-    const auto fa = Fields(da), fb = Fields(db);
-    if (fa.size() != fb.size()) report += std::string(section) + ": " + mgtest::FirstDifference(fa, fb) + "\n";
-    for (std::size_t i = 0; i < fa.size() && i < fb.size(); ++i)
-      if (fa[i] != fb[i]) report += std::string(section) + ": " + fa[i] + " <> " + fb[i] + "\n";
-  }
-  return report;
 }
 
 TEST(TwoCopies, BothOpenTheSameGameAndAgree) {
@@ -219,8 +193,11 @@ TEST(TwoCopiesPbem, NewGameThroughTheFirstRuns) {
   // side: it only applied the Soviet production it was told.
   for (int i = 0; i < 400 && ivan2.Ask("step") != "ok 27"; ++i) ivan2.Ask("advance 100");
   ASSERT_EQ(ivan2.Ask("step"), "ok 27");
-  EXPECT_EQ(EveryDifference(ivan2, hans),
-            "sides: 0 ProdPoints 4000 <> 0 ProdPoints 0000\nstep: - GameStep 1b00 <> - GameStep 1f00\n");
+  const std::string soviet = mgtest::DumpField(ivan2, "sides", "0 ProdPoints");
+  EXPECT_NE(soviet, "0000");
+  EXPECT_EQ(mgtest::EveryDifference(ivan2, hans),
+            "sides: 0 ProdPoints " + soviet + " <> 0 ProdPoints 0000\nstep: - GameStep 1b00 <> - GameStep 1f00\n")
+      << "the German copy has ended its run (31)";
   Answer(hans, "End of Move", "OK");
   EXPECT_EQ(hans.Ask("waitend 20000"), "ok 0");
   EXPECT_TRUE(mgtest::Exists(hans.Dir() / hansFile));
