@@ -5,8 +5,10 @@
 // the player makes it, by a click on the map, the unit panel or a phase button. Boxes are answered yes
 // (and OK), so each phase ends when its work is done.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@
 #include "display/PromptArea.h"
 #include "display/TitleBarState.h"
 #include "model/GameHost.h"
+#include "model/FireValues.h"
 #include "model/HexEntry.h"
 #include "model/HexGeometry.h"
+#include "model/MapTables.h"
 #include "model/Production.h"
 #include "model/ModelState.h"
 #include "model/Supply.h"
@@ -91,7 +95,7 @@ class ScriptedPlayer {
   };
   std::vector<Seen> Steps;
   int Deployed = 0, Bought = 0, Entered = 0, Activated = 0, Moves = 0, RailMoves = 0, TakeBacks = 0, Battles = 0,
-      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0;
+      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0, SeaMoves = 0, Mobilized = 0;
 
   void AnswerBoxes() {
     d_.Call([] { platform::SetMessageBoxHandler(AnswerYes); });
@@ -122,6 +126,7 @@ class ScriptedPlayer {
     else if (kind == "Activation") Activate();
     else if (kind == "Movement") Move();
     else if (kind == "Combat") Fight();
+    else if (kind == "Mobilization") Mobilize();
     // Whatever is left: the phase ends as the player ends it, segment by segment.
     for (int k = 0; k < 8 && d_.Exists(w) && Kind() == kind && d_.Get([] { return PhaseWin->HWindow; }) == w; ++k) {
       if (kind == "Combat") CombatSettle();
@@ -293,15 +298,7 @@ class ScriptedPlayer {
   // --- HQ activation: the first HQs that may be activated, kept in their hexes ---
   void Activate() {
     for (int n = 0; n < 2; ++n) {
-      TUnitRec* hq = d_.Get([]() -> TUnitRec* {
-        const int side = PhasingSide;
-        for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
-          TUnitRec& u = Units[side][i];
-          if (u.Status == StatusOnMap && u.Type == UnitHQ && !u.HQActive && !ActivationHQCheck(&u, side))
-            return &u;
-        }
-        return nullptr;
-      });
+      TUnitRec* hq = d_.Get([n] { return ChooseHQToActivate(n == 1); });
       if (!hq) return;
       ClickUnit(hq);
       // The second HQ blitzes where the rules offer it, so the blitz phases have a window to play.
@@ -312,6 +309,40 @@ class ScriptedPlayer {
       if (d_.Get([hq] { return hq->HQActive != 0; })) ++Activated;
       if (n == 0 && Shot) Shot("Activation-done");
     }
+  }
+
+  // The HQs nearest the enemy, so that their units have battles to seek: for the first (which mobilizes
+  // later) the one nearest an enemy fortress when one is near; for the blitzing one the nearest that
+  // does not reach that fortress, so that an attack there can lose its support.
+  static TUnitRec* ChooseHQToActivate(bool blitzPick) {
+    const int side = PhasingSide;
+    std::vector<THexPos> enemy, forts;
+    for (std::int16_t c = 1; c <= MapCols; ++c)
+      for (std::int16_t r = 1; r <= MapRows; ++r)
+        if (HexStacks[c][r].Count[!side] > 0 && IsOnMap({c, r})) {
+          enemy.push_back({c, r});
+          if (EnemyFortress({c, r}, side)) forts.push_back({c, r});
+        }
+    const auto nearest = [](const THexPos& from, const std::vector<THexPos>& to) {
+      int best = 1000;
+      for (const THexPos& h : to) best = std::min(best, int{HexDistance(from, h)});
+      return best;
+    };
+    TUnitRec* best = nullptr;
+    int bestScore = 1 << 20;
+    for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
+      TUnitRec& u = Units[side][i];
+      if (i < 1 || u.Status != StatusOnMap || u.Type != UnitHQ || u.HQActive || ActivationHQCheck(&u, side)) continue;
+      const int fort = nearest(u.Hex, forts);
+      int score = nearest(u.Hex, enemy);
+      if (!blitzPick && fort <= u.HQValue + 3) score = fort - 100;
+      if (blitzPick && fort <= u.HQValue + 1) score += 100;
+      if (score < bestScore) {
+        best = &u;
+        bestScore = score;
+      }
+    }
+    return best;
   }
 
   // --- Movement: a land move taken back, land moves, a rail move ---
@@ -349,12 +380,89 @@ class ScriptedPlayer {
         }
       if (all.size() >= 12) break;
     }
+    // A fortress the enemy holds is attacked whenever one is in reach: its battle is a kind of its own.
+    if (attack)
+      for (const Choice& c : all)
+        if (EnemyFortress(c.To, side)) return c;
     if (all.empty()) return {};
     return all[pick % all.size()];
   }
-  bool MoveOne(bool rail, bool attack = false) {
+  static bool EnemyFortress(const THexPos& hex, int side) {
+    const THexRec& h = HexArray[hex.Col][hex.Row];
+    return h.City >= 1 && h.City <= CityCount && (CityTable[h.City].Flags & CityFortress) && h.Control == !side &&
+           HexStacks[hex.Col][hex.Row].Count[!side] > 0;
+  }
+  // An attack on a fortress looked for over the whole side, before the seeded picks thin it out.
+  static Choice ChooseFortressAttack() {
+    const int side = PhasingSide;
+    for (int i = 1; i <= SideInfo[side].UnitCount && i < UnitsPerSide; ++i) {
+      TUnitRec& u = Units[side][i];
+      TUnitChoice c;
+      if (u.Status != StatusOnMap || u.Type == UnitHQ || u.Engaged || !IsOnMap(u.Hex) || SelectUnitCheck(&u, side, &c))
+        continue;
+      for (std::int16_t dir = 1; dir <= 6; ++dir) {
+        const THexPos to = GetAdjacentHex(u.Hex, dir);
+        if (!IsOnMap(to) || !EnemyFortress(to, side)) continue;
+        TMoveChoice m;
+        m.Unit = &u;
+        m.Target = to;
+        m.StartZone = c.StartZone;
+        m.UsingSupreme = c.UsingSupreme;
+        if (!MoveUnitToCheck(&m)) return {&u, to};
+      }
+    }
+    return {};
+  }
+  // A move by sea: a unit in a port of its side to another of its side's ports, where the zones allow.
+  static Choice ChooseSeaMove() {
+    const int side = PhasingSide;
+    if (SideInfo[side].SupremeCmds < 1) return {};
+    for (int i = 1; i <= SideInfo[side].UnitCount && i < UnitsPerSide; ++i) {
+      TUnitRec& u = Units[side][i];
+      TUnitChoice c;
+      std::int16_t fromZone = 0, fromPort = 0;
+      if (u.Status != StatusOnMap || u.Type == UnitHQ || u.Engaged || !IsOnMap(u.Hex) || SelectUnitCheck(&u, side, &c) ||
+          !CanSeaMove(&u, &fromZone, &fromPort))
+        continue;
+      for (int city = 1; city <= CityCount; ++city) {
+        const THexPos to = CityTable[city].Hex;
+        if (!CityTable[city].SeaZone || to == u.Hex || !IsOnMap(to) || HexStacks[to.Col][to.Row].Count[!side]) continue;
+        TMoveChoice m;
+        m.Unit = &u;
+        m.Target = to;
+        m.SeaMode = true;
+        m.FromZone = fromZone;
+        m.FromPort = fromPort;
+        m.StartZone = c.StartZone;
+        m.UsingSupreme = c.UsingSupreme;
+        if (!MoveUnitToCheck(&m)) return {&u, to};
+      }
+    }
+    return {};
+  }
+  bool MoveBySea() {
+    const Choice c = d_.Get([] { return ChooseSeaMove(); });
+    if (!c.Unit) return false;
+    ClickUnit(c.Unit);
+    if (!Press(IDC_PHASE4)) {  // Sea MV not offered after all
+      Press(IDC_PHASECANCEL);
+      return false;
+    }
+    ClickHex(c.To);
+    if (!d_.Get([&] { return c.Unit->Hex == c.To; })) {
+      if (d_.Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
+      Log.push_back("sea move refused: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+      return false;
+    }
+    ++SeaMoves;
+    if (Shot && SeaMoves == 1) Shot("Movement-sea");
+    return true;
+  }
+  bool MoveOne(bool rail, bool attack = false, bool fortressOnly = false) {
     const std::uint32_t pick = rng_();
-    const Choice c = d_.Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
+    Choice c = attack ? d_.Get([] { return ChooseFortressAttack(); }) : Choice{};
+    if (!c.Unit && fortressOnly) return false;
+    if (!c.Unit) c = d_.Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
     if (!c.Unit) return false;
     const THexPos from = d_.Get([&] { return c.Unit->Hex; });
     ClickUnit(c.Unit);
@@ -375,6 +483,9 @@ class ScriptedPlayer {
     return true;
   }
   void Move() {
+    // A fortress in reach is attacked first, while the side still has the supreme commands it may need.
+    for (int k = 0; k < 2; ++k)
+      if (!MoveOne(false, true, true)) break;
     if (MoveOne(false)) {
       TUnitRec* u = d_.Get([]() -> TUnitRec* {
         auto* w = static_cast<TMVPhase*>(PhaseWin);
@@ -388,7 +499,69 @@ class ScriptedPlayer {
     }
     for (int k = 0; k < 3; ++k) MoveOne(false);
     MoveOne(true);
+    MoveBySea();
     for (int k = 0; k < 2; ++k) MoveOne(false, true);
+  }
+
+  // --- Mobilization: each HQ that may mobilize moves a hex or two, and so leaves its command ---
+  struct MobChoice {
+    TUnitRec* HQ = nullptr;
+    THexPos To;
+  };
+  // An HQ whose command covers an attack on a fortress goes first: once it has moved, that attack is
+  // fought without support. Its destination is the first the mobilization checks accept, nearest first.
+  static MobChoice ChooseMobilization() {
+    const int side = PhasingSide;
+    std::vector<TUnitRec*> hqs;
+    for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
+      TUnitRec& hq = Units[side][i];
+      if (i >= 1 && hq.Status == StatusOnMap && !SelectHQCheck(&hq, side)) hqs.push_back(&hq);
+    }
+    const auto coversFortress = [side](const TUnitRec* hq) {
+      for (std::int16_t c = 1; c <= MapCols; ++c)
+        for (std::int16_t r = 1; r <= MapRows; ++r)
+          if (HexArray[c][r].Battle && EnemyFortress({c, r}, side) && HexDistance(hq->Hex, {c, r}) <= hq->HQValue + 1)
+            return true;
+      return false;
+    };
+    std::stable_partition(hqs.begin(), hqs.end(), coversFortress);
+    for (TUnitRec* hq : hqs)
+      for (int dist = 1; dist <= 2; ++dist)
+        for (std::int16_t c = 1; c <= MapCols; ++c)
+          for (std::int16_t r = 1; r <= MapRows; ++r) {
+            const THexPos to{c, r};
+            if (HexDistance(hq->Hex, to) != dist || HexArray[c][r].Control != side) continue;
+            TMobChoice m;
+            m.HQ = hq;
+            m.Target = to;
+            if (!MobilizeHQToCheck(&m)) return {hq, to};
+          }
+    return {};
+  }
+  void Mobilize() {
+    for (int guard = 0; guard < 8; ++guard) {
+      const MobChoice c = d_.Get([] { return ChooseMobilization(); });
+      if (!c.HQ) return;
+      ClickUnit(c.HQ);
+      if (d_.Get([] { return static_cast<THQMobPhase*>(PhaseWin)->State; }) != 2) {
+        Log.push_back("mobilization: HQ not taken: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+        return;
+      }
+      ClickHex(c.To);
+      if (!d_.Get([&] { return c.HQ->Hex == c.To && c.HQ->MobState == 1; })) {
+        Log.push_back("mobilization refused: " + d_.Get([&] {
+          return std::string(ErrWn ? ErrText : "") + " hq " + std::to_string(c.HQ->Uid) + " at " +
+                 std::to_string(c.HQ->Hex.Col) + "," + std::to_string(c.HQ->Hex.Row) + " to " + std::to_string(c.To.Col) +
+                 "," + std::to_string(c.To.Row) + " status " + std::to_string(c.HQ->Status) + " steps " +
+                 std::to_string(c.HQ->Steps) + " mob " + std::to_string(c.HQ->MobState) + " state " +
+                 std::to_string(static_cast<THQMobPhase*>(PhaseWin)->State);
+        }));
+        Press(IDC_PHASECANCEL);
+        return;
+      }
+      ++Mobilized;
+      if (Shot && Mobilized == 1) Shot("Mobilization-moved");
+    }
   }
 
   // --- Combat: strikes where an HQ can give one, every battle fought ---
@@ -445,16 +618,26 @@ class ScriptedPlayer {
         continue;
       }
       if (s == CombatStatePickBattle) {
-        const THexPos hex = d_.Get([] {
-          for (int b = 1; b <= gCombat.NumBattles; ++b)
-            if (!gCombat.BattleTbl[b].Done) return gCombat.BattleTbl[b].Hex;
-          return THexPos{};
+        const std::int16_t index = d_.Get([] {
+          for (std::int16_t b = 1; b <= gCombat.NumBattles; ++b)
+            if (!gCombat.BattleTbl[b].Done) return b;
+          return std::int16_t{0};
         });
-        if (!hex.Col) return;
-        d_.Call([hex] { static_cast<TCombatPhase*>(PhaseWin)->PickBattleHex(hex); });
+        if (!index) return;
+        const THexPos hex = d_.Get([index] { return gCombat.BattleTbl[index].Hex; });
+        const BattleRec picked = d_.Get([index] { return gCombat.BattleTbl[index]; });
+        // One that cannot be fought unsupported is refused in a box and fought by no one.
+        const bool refused = d_.Get([index] {
+          const BattleRec& b = gCombat.BattleTbl[index];
+          TUnitRec* def = BattleListUnit(b.DefSide, 0);
+          return !b.Required && !b.Supported && def && GetDefenseValue(def) >= 3;
+        });
+        ClickHex(hex);
         CombatSettle();
-        if (State() == CombatStatePickBattle && d_.Get([hex] { return gCombat.BattleHex == hex; }) == false) return;
+        if (d_.Get([index] { return gCombat.BattleTbl[index].Done == 0 && gCombat.BattleHex != gCombat.BattleTbl[index].Hex; }))
+          return;
         ++Battles;
+        if (!refused) RecordKinds(picked, index);
         continue;
       }
       if (s == CombatStateConfirmAttack) {
@@ -494,6 +677,31 @@ class ScriptedPlayer {
     }
   }
 
+  // The kinds of a battle as it is picked; forced unsupported is known once the attack has begun, and the
+  // window shows the battle while it waits for the player's first pick.
+  void RecordKinds(const BattleRec& b, std::int16_t index) {
+    std::vector<std::string> kinds{b.Required ? "required" : "optional"};
+    if (!b.Supported) kinds.push_back("unsupported");
+    if (d_.Get([index] { return gCombat.BattleTbl[index].ForcedUnsupported != 0; }))
+      kinds.push_back("forced unsupported");
+    if (b.StrikeHQ) kinds.push_back("strike");
+    if (d_.Get([&] {
+          const THexRec& h = HexArray[b.Hex.Col][b.Hex.Row];
+          return h.City >= 1 && h.City <= CityCount && (CityTable[h.City].Flags & CityFortress) != 0;
+        }))
+      kinds.push_back("fortress");
+    for (const std::string& k : kinds) {
+      if (!BattleKinds[k]++ && Shot && (k == "fortress" || k == "forced unsupported") && Combat())
+        Shot(k == "fortress" ? "Combat-fortress" : "Combat-forced-unsupported");
+    }
+  }
+
+ public:
+  // Battles fought, by kind: "required", "optional", "unsupported", "forced unsupported", "strike",
+  // "fortress" (one battle may be of several).
+  std::map<std::string, int> BattleKinds;
+
+ private:
   platform::Driver& d_;
   std::mt19937 rng_;
   THexPos moved_;

@@ -20,6 +20,7 @@
 #include "model/StateDigest.h"
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
+#include "platform/sys/Rand.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -76,6 +77,11 @@ std::string Lower(std::string s) {
 TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   const GameRow& row = GetParam();
   SaveFileName.clear();  // a game of an earlier test in this process named its file
+  // The row's seed gives its dice, so the battles it meets are the same on every run.
+  platform::PinSeed(row.Seed);
+  struct Unpin {
+    ~Unpin() { platform::PinSeed(std::nullopt); }
+  } unpin;
   StartApp(true);
   mgtest::ScriptedPlayer player(Drive(), row.Seed);
   player.AnswerBoxes();
@@ -157,6 +163,15 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   EXPECT_GT(player.Saves, 0);
   EXPECT_TRUE(fs::exists(player.SaveAs)) << "the game was saved";
   for (const std::string& b : mgtest::Boxes.Texts) EXPECT_EQ(b.find("Fatal"), std::string::npos) << b;
+  std::string kinds;
+  for (const auto& [k, n] : player.BattleKinds) kinds += k + " " + std::to_string(n) + ", ";
+  for (const std::string& l : player.Log)
+    if (l.find("refused") != std::string::npos || l.find("nothing") != std::string::npos || l.find("not taken") != std::string::npos)
+      std::printf("[ game ] %s: %s\n", row.Name, l.c_str());
+  for (const std::string& b : mgtest::Boxes.Texts)
+    if (b.rfind("Attack:", 0) == 0 || b.find("rror") != std::string::npos) std::printf("[ game ] %s box: %s\n", row.Name, b.c_str());
+  std::printf("[ game ] %s: battles by kind: %s sea moves %d, mobilized HQs %d\n", row.Name, kinds.c_str(),
+              player.SeaMoves, player.Mobilized);
   std::printf("[ game ] %s: deployed %d, bought %d, entered %d, activated %d, moves %d, rail %d, take-backs %d, "
               "attacks %d, battles %d, strikes %d, saves %d, blitz HQs %d\n[ game ] steps %s\n",
               row.Name, player.Deployed, player.Bought, player.Entered, player.Activated, player.Moves,
