@@ -358,7 +358,8 @@ class ScriptedPlayer {
       TUnitChoice c;
       if (u.Status != StatusOnMap || u.Type == UnitHQ || u.Engaged || !IsOnMap(u.Hex) || SelectUnitCheck(&u, side, &c))
         continue;
-      const int reach = rail ? 6 : attack ? 1 : 2;
+      // An attack may come from a few hexes back: the path search says whether the unit gets there.
+      const int reach = rail ? 6 : attack ? 3 : 2;
       for (std::int16_t col = 1; col <= MapCols; ++col)
         for (std::int16_t row = 1; row <= MapRows; ++row) {
           const THexPos to{col, row};

@@ -18,6 +18,7 @@
 #include "display/MainWindow.h"
 #include "model/ModelState.h"
 #include "model/StateDigest.h"
+#include "phases/CombatState.h"
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "platform/sys/Rand.h"
@@ -34,15 +35,52 @@ struct GameRow {
   unsigned Seed;
   int Turns;
   bool Shots;  // every phase's picture at both scales
+  // The kinds of battle the row's game fights, comma-separated (the player's BattleKinds names).
+  const char* Kinds;
+  bool Sea;  // a unit moves by sea
 };
 
 void PrintTo(const GameRow& r, std::ostream* os) { *os << r.Name; }
 
+constexpr const char* kEveryKind = "required,optional,unsupported,forced unsupported,strike,fortress";
+constexpr const char* kFortressKinds = "required,optional,unsupported,forced unsupported,fortress";
+constexpr const char* kFieldKinds = "required,optional,unsupported,strike";
+
+// Leningrad and Sevastopol are in reach of German units from winter 1941 to summer 1943 only; out of
+// an HQ's range their attack there is forced unsupported. Winter 1943 has no air strike: no activated
+// HQ reaches one of its battles. In winter 1944 the HQs the player may activate stand three to six
+// hexes behind the front with no supreme commands, and no unit in their command reaches an enemy hex
+// in two turns: that game fights no battle.
 const GameRow kGames[] = {
-    {"campaign", 116, 7, 2, true},  {"summer41", 108, 11, 2, false}, {"winter41", 109, 12, 2, false},
-    {"summer42", 110, 13, 2, false}, {"winter42", 111, 14, 2, false}, {"summer43", 112, 15, 2, false},
-    {"winter43", 113, 16, 2, false}, {"summer44", 114, 17, 2, false}, {"winter44", 115, 18, 2, false},
+    {"campaign", 116, 7, 2, true, kFieldKinds, true},
+    {"summer41", 108, 11, 2, false, kFieldKinds, true},
+    {"winter41", 109, 12, 2, false, kFortressKinds, false},
+    {"summer42", 110, 13, 2, false, kFortressKinds, false},
+    {"winter42", 111, 14, 2, false, kEveryKind, false},
+    {"summer43", 112, 15, 2, false, kEveryKind, false},
+    {"winter43", 113, 16, 2, false, "required,optional,unsupported", false},
+    {"summer44", 114, 17, 2, false, "required,unsupported", true},
+    {"winter44", 115, 18, 2, false, "", false},
 };
+
+std::set<std::string> KindsOf(const char* list) {
+  std::set<std::string> out;
+  std::string s = list;
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t comma = s.find(',', at);
+    out.insert(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return out;
+}
+
+// Across the table every kind of battle of the combat rules is fought somewhere.
+TEST(SolitaireGameTable, EveryKindOfBattleIsFoughtInSomeGame) {
+  std::set<std::string> all;
+  for (const GameRow& r : kGames) all.merge(KindsOf(r.Kinds));
+  EXPECT_EQ(all, KindsOf(kEveryKind));
+}
 
 class SolitaireGames : public mgtest::AppFixture, public testing::WithParamInterface<GameRow> {
  protected:
@@ -59,10 +97,15 @@ class SolitaireGames : public mgtest::AppFixture, public testing::WithParamInter
     fs::remove_all(work_, ec);
   }
   // The screen at the operational scale and then the tactical one.
-  void ShootBothScales(const std::string& name) {
+  // A battle's pictures have its hex in view at the tactical scale too.
+  void ShootBothScales(const std::string& name, const THexPos* centre = nullptr) {
     for (const auto& [cmd, scale] : {std::pair{CM_OPMAP, "op"}, std::pair{CM_TACMAP, "tac"}}) {
       Drive().Call([cmd = cmd] { MainWn->PostMessage(WM_COMMAND, cmd, 0); });
       Drive().RunUntilIdle(1000);
+      if (centre && IsOnMap(*centre)) {
+        Drive().Call([centre] { MapCenterOn(*centre); });
+        Drive().RunUntilIdle(1000);
+      }
       SaveScreen("games", name + "-" + scale);
     }
   }
@@ -89,11 +132,13 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   Drive().RunUntilIdle(1000);
   player.SaveAs = (work_ / (std::string(row.Name) + ".mg")).string();
   std::set<std::string> shot;
-  if (row.Shots)
-    player.Shot = [&](const std::string& phase) {
-      const std::string name = "solitaire-" + std::string(row.Name) + "-" + Lower(phase);
-      if (shot.insert(name).second) ShootBothScales(name);
-    };
+  // Every row shows its first fortress battle and its first forced unsupported one.
+  player.Shot = [&](const std::string& phase) {
+    if (!row.Shots && phase != "Combat-fortress" && phase != "Combat-forced-unsupported") return;
+    const std::string name = "solitaire-" + std::string(row.Name) + "-" + Lower(phase);
+    const THexPos battle = Drive().Get([] { return gCombat.BattleHex; });
+    if (shot.insert(name).second) ShootBothScales(name, phase.rfind("Combat", 0) == 0 ? &battle : nullptr);
+  };
   // Local side at each phase window, against the phasing side.
   std::vector<std::string> wrongView;
   int firstTurn = 0;
@@ -162,6 +207,15 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   EXPECT_GT(player.TakeBacks, 0) << log;
   EXPECT_GT(player.Saves, 0);
   EXPECT_TRUE(fs::exists(player.SaveAs)) << "the game was saved";
+  // The battles the player sought were fought, read from the battle table as each was picked.
+  std::set<std::string> fought;
+  for (const auto& [kind, n] : player.BattleKinds) fought.insert(kind);
+  for (const std::string& k : KindsOf(row.Kinds)) EXPECT_TRUE(fought.count(k)) << "no " << k << " battle";
+  // Each player-turn's HQs that may mobilize move, and a unit sails where the row has a port in reach.
+  EXPECT_GE(player.Mobilized, 2 * row.Turns) << log;
+  if (row.Sea) {
+    EXPECT_GT(player.SeaMoves, 0) << log;
+  }
   for (const std::string& b : mgtest::Boxes.Texts) EXPECT_EQ(b.find("Fatal"), std::string::npos) << b;
   std::string kinds;
   for (const auto& [k, n] : player.BattleKinds) kinds += k + " " + std::to_string(n) + ", ";
