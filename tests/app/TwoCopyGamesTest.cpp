@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/SaveGame.h"
+#include "platform/sys/FileIo.h"
 #include "tests/app/support/CopyActions.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPaths.h"
@@ -40,6 +42,7 @@ struct Game {
   unsigned Seed;
   int Turns;          // game turns played (two player turns each)
   int MoveFileFormat;  // the INI's "MoveFileFormat" of both copies (PBEM): 0 binary, 1 hex text
+  bool Kill = false;   // live: the joining copy is killed in the middle of the host's movement
 };
 
 void PrintTo(const Game& g, std::ostream* os) { *os << g.Name; }
@@ -113,6 +116,14 @@ class PhaseEnds {
   std::size_t Compared() {
     std::lock_guard<std::mutex> lock(mutex_);
     return compared_.size();
+  }
+  // Whether the copy has ended game turn `turn` (its victory check logged).
+  bool Ended(int copy, int turn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string prefix = "T" + std::to_string(turn) + "-TurnEnd-";
+    for (const std::string& k : order_[copy])
+      if (k.rfind(prefix, 0) == 0 || TurnOf(k) > turn) return true;
+    return false;
   }
   int LastTurn(int copy) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -253,8 +264,123 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
       mail_to_ = 1 - who;
       const std::string diff = ends_.Compare(mgtest::WorkDir() / names[0], mgtest::WorkDir() / names[1]);
       ASSERT_EQ(diff, "") << runs_;
-      if (ends_.LastTurn(0) > g.Turns && ends_.LastTurn(1) > g.Turns) break;
+      if (ends_.Ended(0, g.Turns) && ends_.Ended(1, g.Turns)) break;
     }
+  }
+
+  // A live game: Hans hosts, Ivan joins; each copy's player plays on a thread of its own, so both copies
+  // run all the time (each answers the other's messages while it waits), and the phase ends are
+  // compared as they come. During the first turn the host opens the terminal window (F5) and the
+  // players chat both ways.
+  void PlayLive(const Game& g) {
+    Copy hans(MG_PLAYED_PROGRAM, "Hans", g.Seed, {"--host", "127.0.0.1", "--port", "0"});
+    ASSERT_NO_FATAL_FAILURE(mgtest::ChooseSide(hans, 107, g.Scenario));
+    ASSERT_FALSE(Value(hans.Ask("waitbox 20000 Remote Game")).empty()) << "the host waits for its opponent";
+    const mgtest::SessionInfo session = mgtest::Session(hans);
+    ASSERT_GT(session.Port, 0);
+    Copy ivan(MG_PLAYED_PROGRAM, "Ivan", g.Seed + 1, {"--join", "127.0.0.1", "--port", std::to_string(session.Port)});
+    ASSERT_NO_FATAL_FAILURE(mgtest::ChooseSide(ivan, 106, g.Scenario));
+    Copy* copies[2] = {&ivan, &hans};
+    std::atomic<bool> stop{false};
+    std::string failure[2], last[2];
+    std::atomic<bool> terminal{false}, hansSaid{false}, ivanSaid{false}, killed{false};
+    Clock::time_point killedAt{};
+    int terminalTries = 0;
+    const auto work = [&](int i) {
+      Copy& c = *copies[i];
+      const std::string play = "play " + std::to_string(g.Seed + 1000 * i) + " 1500";
+      while (!stop) {
+        const std::string r = c.Ask(play, 120000);
+        last[i] = r;
+        ends_.Load(i, c.Dir());
+        if ((r.rfind("ok wait", 0) != 0 && r.rfind("ok busy", 0) != 0) || r.find("FATAL") != std::string::npos) {
+          if (!(g.Kill && i == 0 && killed)) failure[i] = c.Name() + ": " + r + " / " + c.Ask("phase");
+          stop = true;
+          break;
+        }
+        if (ends_.Ended(0, g.Turns) && ends_.Ended(1, g.Turns)) stop = true;
+        const auto hostKeys = ends_.Keys(1);
+        const bool begun = !hostKeys.empty() && hostKeys.back().find("-Activation-") != std::string::npos &&
+                           c.Ask("phase").rfind("ok none", 0) != 0;
+        // F5 again while a box of the game has the keyboard (the wait for the other copy's answer).
+        if (i == 1 && begun && !terminal && ++terminalTries < 40) {
+          c.Ask("terminal");
+          terminal = c.Ask("find Network Debug Window").rfind("ok ", 0) == 0;
+        }
+        if (i == 1 && begun && !hansSaid) {
+          hansSaid = true;
+          mgtest::Say(c, "Guten Tag");
+        }
+        if (i == 0 && hansSaid && !ivanSaid && c.Ask("chat").find("Hans> Guten Tag|") != std::string::npos) {
+          ivanSaid = true;
+          mgtest::Say(c, "Privet");
+        }
+        if (g.Kill && i == 0 && !killed && terminal) {
+          const auto keys = ends_.Keys(1);
+          if (std::find(keys.begin(), keys.end(), "T1-Activation-1") != keys.end()) {
+            // The host is in its movement now: its opponent goes without a word.
+            killedAt = Clock::now();
+            killed = true;
+            c.Signal(SIGKILL);
+            c.Wait();
+            stop = true;
+          }
+        }
+      }
+    };
+    std::thread ivanThread(work, 0), hansThread(work, 1);
+    const auto until = Clock::now() + std::chrono::minutes(3);
+    std::string diff;
+    while (!stop && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      diff = ends_.Compare(ivan.Dir(), hans.Dir());
+      if (!diff.empty()) stop = true;
+    }
+    const bool late = !stop;
+    stop = true;
+    ivanThread.join();
+    hansThread.join();
+    if (diff.empty()) diff = ends_.Compare(ivan.Dir(), hans.Dir());
+    EXPECT_TRUE(terminal) << "F5 in a phase opens the terminal window";
+    EXPECT_FALSE(late) << "the game did not end in time: " << last[0].substr(0, 300) << " " << ivan.Ask("phase") << " / "
+                       << last[1].substr(0, 300) << " " << hans.Ask("phase");
+    EXPECT_EQ(diff, "");
+    EXPECT_EQ(failure[0], "");
+    EXPECT_EQ(failure[1], "");
+    if (!g.Kill) {
+      EXPECT_NE(hans.Ask("chat").find("Ivan> Privet|"), std::string::npos) << hans.Ask("chat");
+      EXPECT_NE(ivan.Ask("chat").find("Hans> Guten Tag|"), std::string::npos) << ivan.Ask("chat");
+    }
+    if (g.Kill) {
+      ASSERT_TRUE(killed);
+      // The survivor says so in a box within five seconds, and hangs nowhere.
+      // The host goes on with its movement; its next move finds the opponent gone. (The box's "Quit
+      // the game?" is answered yes, so the survivor ends.)
+      std::string box, answer;
+      while (Clock::now() - killedAt < std::chrono::seconds(8) && box.empty()) {
+        answer = hans.Ask("play " + std::to_string(g.Seed + 1000) + " 300", 20000);
+        EXPECT_EQ(answer.find("FATAL"), std::string::npos) << answer;
+        std::ifstream boxes(hans.Dir() / "states" / "boxes.txt");
+        for (std::string line; std::getline(boxes, line);)
+          if (line.find("opponent has left") != std::string::npos) box = line;
+        if (answer.rfind("ok ended", 0) == 0) break;
+      }
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killedAt).count();
+      EXPECT_EQ(box, "Remote Game: Your opponent has left the game.") << answer << " chat " << hans.Ask("chat");
+      EXPECT_LE(took, 5000) << box;
+      EXPECT_EQ(hans.Ask("quit", 10000).rfind("ok", 0), 0u) << "the survivor ends (or quits)";
+      // Its last save is whole.
+      const auto saved = hans.Dir() / "saved.mg";
+      ASSERT_TRUE(mgtest::Exists(saved));
+      EXPECT_EQ(std::filesystem::file_size(saved), SaveGameSize);
+      const HFILE f = _lopen(saved.string().c_str(), OF_READ);
+      ASSERT_NE(f, HFILE_ERROR);
+      EXPECT_TRUE(LoadGameHeader(f).Ok());
+      EXPECT_TRUE(SavedImageChecked(f));
+      _lclose(f);
+    }
+    for (int i = 0; i < 2; ++i)
+      if (copies[i]->Running()) rss_.Add(copies[i]->Name(), ends_.LastTurn(i), *copies[i]);
   }
 
   PhaseEnds ends_;
@@ -266,6 +392,7 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
 TEST_P(TwoCopyGames, StatesAgreeAfterEveryPhase) {
   const Game g = GetParam();
   if (g.How == Mode::Pbem) PlayPbem(g);
+  if (g.How == Mode::Live) PlayLive(g);
   rss_.Write(g.Name);
   {
     std::ofstream keys(mgtest::ArtifactDir("games") / (std::string(g.Name) + "-phases.txt"));
@@ -277,15 +404,28 @@ TEST_P(TwoCopyGames, StatesAgreeAfterEveryPhase) {
     keys << runs_;
   }
   if (HasFatalFailure()) return;
-  EXPECT_GT(ends_.LastTurn(0), g.Turns) << runs_;
-  EXPECT_GT(ends_.LastTurn(1), g.Turns) << runs_;
+  if (g.Kill) return;  // the game ends in its first turn
+  EXPECT_TRUE(ends_.Ended(0, g.Turns)) << runs_;
+  EXPECT_TRUE(ends_.Ended(1, g.Turns)) << runs_;
   // Every phase of each game turn is compared: at least the movement, mobilization and combat of both sides.
   EXPECT_GE(ends_.Compared(), static_cast<std::size_t>(6 * g.Turns)) << runs_;
 }
 
+const auto kName = [](const auto& info) { return std::string(info.param.Name); };
+
+// The default run (and the sanitizers' in CI): a few turns of each kind.
 INSTANTIATE_TEST_SUITE_P(Short, TwoCopyGames,
                          ::testing::Values(Game{"pbem_summer41_binary", Mode::Pbem, 108, 5, 2, 0},
-                                           Game{"pbem_campaign_text", Mode::Pbem, 116, 6, 2, 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                                           Game{"pbem_campaign_text", Mode::Pbem, 116, 6, 2, 1},
+                                           Game{"live_summer42_killed", Mode::Live, 110, 8, 1, 0, true}),
+                         kName);
+
+// The long runs: 50 game turns (100 player turns) each, run by the "long" label (ctest -L long), not
+// by default.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Long, TwoCopyGames,
+                         ::testing::Values(Game{"pbem_campaign_long", Mode::Pbem, 116, 31, 50, 0},
+                                           Game{"live_summer41", Mode::Live, 108, 7, 2, 0},
+                                           Game{"live_campaign_long", Mode::Live, 116, 32, 50, 0}),
+                         kName);
 
 }  // namespace

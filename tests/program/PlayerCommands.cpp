@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "comms/DPlaySession.h"
+#include "comms/MessageLayer.h"
 #include "model/ModelState.h"
 #include "model/StateDigest.h"
 #include "display/PromptArea.h"
@@ -25,7 +27,7 @@
 namespace {
 
 // The sections both copies hold alike at every phase end; "step" differs between a copy that performs
-// and one that replays. Both production-point totals are left out of a PBEM game's comparison.
+// and one that replays. The production-point totals are left out: each copy keeps its side's own.
 const char* const kShared[] = {"hexes", "stacks", "units", "sides", "date"};
 constexpr int kDumpsKept = 40;
 
@@ -97,8 +99,8 @@ void RecordPhaseEnd(std::int16_t step) {
       DumpStateSection(name, &lines);
       std::string text;
       for (std::string& l : lines) {
-        // A PBEM copy learns the points the other side has left only at that side's next production.
-        if (PlayMode == ModePBEM && l.find(" ProdPoints ") != std::string::npos) l = l.substr(0, l.find(" ProdPoints ")) + " ProdPoints --";
+        // A copy does not learn the production points the other side has left (both produce at once).
+        if (l.find(" ProdPoints ") != std::string::npos) l = l.substr(0, l.find(" ProdPoints ")) + " ProdPoints --";
         text += std::string(name) + " " + l + "\n";
       }
       char h[17];
@@ -134,6 +136,14 @@ long Number(const std::string& s, long fallback) {
 // " FATAL <box>" for the first "Fatal" box the copy showed, "" for none. Read only where the window
 // thread waits or has ended.
 std::string Fatal() {
+  // The boxes outlive the program too.
+  std::ofstream boxes("states/boxes.txt");
+  for (const std::string& t : mgtest::Boxes.Texts) boxes << t << "\n";
+  boxes.close();
+  if (gPlay.Player) {
+    std::ofstream log("states/player.txt");
+    for (const std::string& l : gPlay.Player->Log) log << l << "\n";
+  }
   for (const std::string& t : mgtest::Boxes.Texts)
     if (t.find("Fatal") != std::string::npos) return " FATAL " + t;
   return "";
@@ -177,9 +187,10 @@ std::string Play(platform::Driver& d, const std::string& args) {
     }
     if (d.Finished()) continue;
     if (live) {
-      // The other copy plays: what it sends is run as it comes, in step with real time.
-      d.Advance(20);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      // The other copy plays: what it sends is run as it comes, the clock keeping pace with real time
+      // so that no wait for the other copy times out sooner than it would for a player.
+      d.Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else {
       // A replay of the other player's move file runs on its timers.
       d.Advance(500);
@@ -193,7 +204,26 @@ std::string Play(platform::Driver& d, const std::string& args) {
 }  // namespace
 
 void AddPlayerCommands() {
+  // The game's gate holds this copy's clock while its message waits for the other copy's answer. When
+  // the other copy has refused it for now (it is busy: an animation, a box), the resends go on at the
+  // pace of real time, as they would for a player, not all at once on the virtual clock.
+  platform::Driver::SetClockGate([] {
+    static auto released = std::chrono::steady_clock::now();
+    if (!gMessageLayer.WaitingForAck.load() || DPlayContext.RemotePlayer.load() == 0) return false;
+    if (!gMessageLayer.NakReceived.load()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - released < std::chrono::milliseconds(100)) return true;
+    released = now;
+    return false;
+  });
   platform::AddLineCommand("play", Play);
+  // F5 pressed in the phase window open now, as a player opens the terminal window there.
+  platform::AddLineCommand("terminal", [](platform::Driver& d, const std::string&) -> std::string {
+    if (d.Finished() || !d.Get([] { return PhaseWin && PhaseWin->HWindow; })) return "error no phase window";
+    d.Call([] { ::SetFocus(PhaseWin->HWindow); });
+    d.Key(VK_F5);
+    return "ok";
+  });
   platform::AddLineCommand("phase", [](platform::Driver& d, const std::string&) -> std::string {
     if (d.Finished()) return "ok none 0 0 0 0 0";
     mgtest::ScriptedPlayer* p = gPlay.Player;
@@ -206,7 +236,10 @@ void AddPlayerCommands() {
     }
     return "ok " + kind + " " + (mine ? "1" : "0") + " " + d.Get([] {
              return std::to_string(GameStep) + " " + std::to_string(PhasingSide) + " " + std::to_string(LocalSide) +
-                    " " + std::to_string(TurnNumber) + " | " + TitleMsg1 + " | " + ErrText;
+                    " " + std::to_string(TurnNumber) + " | " + TitleMsg1 + " | " + ErrText +
+                    (dynamic_cast<TCombatPhase*>(PhaseWin) ? " | combat state " +
+                         std::to_string(static_cast<TCombatPhase*>(PhaseWin)->CombatState) + " mode " +
+                         std::to_string(static_cast<TCombatPhase*>(PhaseWin)->Mode) : std::string());
            });
   });
   platform::AddLineCommand("phaselog", [](platform::Driver& d, const std::string& args) -> std::string {

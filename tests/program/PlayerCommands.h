@@ -14,6 +14,7 @@
 //       folder as "<key> <hashes>", and its dump of those sections written to states/<key>.txt (the last
 //       40 are kept), so both outlive the program. " FATAL <box>" ends play's answer after a "Fatal" box.
 //   boxes <from>           ok <caption: text> | ...            the boxes shown (answered by the player)
+//   terminal               ok | error ...   F5 in the open phase window (the terminal window)
 //   rss                    ok <VmHWM kB> <VmRSS kB>
 
 void AddPlayerCommands();

@@ -165,7 +165,9 @@ class ScriptedPlayer {
       if (auto* w = dynamic_cast<TCombatPhase*>(PhaseWin)) {
         if (w->Mode == CombatModeReplay) return false;
         if (w->Mode == CombatModeResolve || w->IsPhasingCopy()) return true;
-        return w->CombatState == CombatStateApplyHits && w->LossSide == LocalSide && w->HandlerDepth() == 0;
+        if (w->HandlerDepth() != 0) return false;
+        return (w->CombatState == CombatStateApplyHits && w->LossSide == LocalSide) ||
+               w->CombatState == CombatStatePickDefFire;
       }
       if (dynamic_cast<THQActPhase*>(PhaseWin) || dynamic_cast<TMVPhase*>(PhaseWin) || dynamic_cast<THQMobPhase*>(PhaseWin))
         return PhasingSide == LocalSide;
@@ -429,10 +431,14 @@ class ScriptedPlayer {
     d_.RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); }, 60000);
     Idle();
   }
+  // The defender's part of the other side's battle: its units' fire, its losses.
   void TakeOwnLosses() {
-    for (int guard = 0; guard < 40 && Combat() && State() == CombatStateApplyHits; ++guard) {
+    for (int guard = 0; guard < 40 && Combat() && (State() == CombatStateApplyHits || State() == CombatStatePickDefFire);
+         ++guard) {
       TUnitRec* u = d_.Get([]() -> TUnitRec* {
         auto* w = static_cast<TCombatPhase*>(PhaseWin);
+        if (w->CombatState == CombatStatePickDefFire)
+          return gCombat.CurBattle ? BattleListUnit(gCombat.CurBattle->DefSide, w->DefFireIndex) : nullptr;
         return w->LossSide == LocalSide ? UnitToTakeLoss(LocalSide) : nullptr;
       });
       if (!u) return;
