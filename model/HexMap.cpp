@@ -9,6 +9,7 @@
 #include "model/MapTables.h"
 #include "model/ModelState.h"
 #include "model/SaveGame.h"
+#include "model/Weather.h"
 #include "platform/sys/FileIo.h"
 
 namespace {
@@ -108,7 +109,11 @@ void PlaceMapFeatures(THexGrid& hexes) {
 void ApplyFixedPatches(THexGrid& hexes) {
   for (THexPos p : {THexPos{4, 16}, THexPos{5, 15}, THexPos{5, 16}, THexPos{5, 17}})
     hexes[p.Col][p.Row].Country = CountryRomania;
-  hexes[2][15].BaseTerrain = hexes[2][15].Terrain = TerrainClear | TerrainRail;
+  // A resumed game keeps the turn's weather on the patched hex, as on every other hex.
+  THexRec& h = hexes[2][15];
+  const bool weathered = ResumeGame && h.Terrain != h.BaseTerrain;
+  h.BaseTerrain = TerrainClear | TerrainRail;
+  h.Terrain = weathered ? TerrainInWeather(h.BaseTerrain, Weather) : h.BaseTerrain;
 }
 
 namespace {

@@ -43,18 +43,21 @@ std::uint32_t WeatherForRoll(std::uint16_t month, std::int16_t roll) {
   }
 }
 
+std::uint16_t TerrainInWeather(std::uint16_t base, std::uint32_t weather) {
+  if (weather == WeatherMud)
+    return static_cast<std::uint16_t>((base & ~(TerrainClear | TerrainForest | TerrainMountain)) | TerrainMarsh);
+  if (weather == WeatherSnow && (base & TerrainMarsh))
+    return static_cast<std::uint16_t>((base & ~TerrainMarsh) | TerrainForest);
+  return base;
+}
+
 void CWRoll(std::int16_t roll) {
   if (roll < 2 || roll > 12) FatalError("CWRoll", 0, 0);
   Weather = WeatherForRoll(CurDate.Month, roll);
   for (int col = 1; col <= MapCols; ++col)
     for (int row = 1; row <= MapRows; ++row) {
       THexRec& h = HexArray[col][row];
-      h.Terrain = h.BaseTerrain;
-      if (Weather == WeatherMud)
-        h.Terrain = static_cast<std::uint16_t>((h.Terrain & ~(TerrainClear | TerrainForest | TerrainMountain)) |
-                                               TerrainMarsh);
-      else if (Weather == WeatherSnow && (h.Terrain & TerrainMarsh))
-        h.Terrain = static_cast<std::uint16_t>((h.Terrain & ~TerrainMarsh) | TerrainForest);
+      h.Terrain = TerrainInWeather(h.BaseTerrain, Weather);
     }
 }
 

@@ -12,6 +12,8 @@ void AdvanceTurnDate();
 void RollWeather();
 // Weather from the roll's parity and the month, then the current terrain of every hex.
 void CWRoll(std::int16_t roll);
+// A hex's terrain in the weather: mud turns open ground to marsh, snow freezes marsh to forest.
+std::uint16_t TerrainInWeather(std::uint16_t base, std::uint32_t weather);
 void ShowWeatherMsg();
 std::int16_t GetFirstPlayer();
 void CalcHQVal(TUnitRec* hq);

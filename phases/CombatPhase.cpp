@@ -32,6 +32,17 @@
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 
+void ClearNewBattleMarks() {
+  for (std::int16_t row = 1; row <= MapRows; ++row)
+    for (std::int16_t col = 1; col <= MapCols; ++col) {
+      if (!HexArray[col][row].Battle) continue;
+      const THexStack& st = HexStacks[col][row];
+      const int n =
+          st.Count[PhasingSide] < 0 ? 0 : (st.Count[PhasingSide] > StackListMax ? StackListMax : st.Count[PhasingSide]);
+      for (int i = 0; i < n; ++i) Units[PhasingSide][st.Ids[PhasingSide][i]].NewBattle = 0;
+    }
+}
+
 int InitCI() {
   NumBattles = 0;
   const bool noRepulseSeason = (CurDate.Year == 1941 && CurDate.Month == MonthJun) || Weather == WeatherSnow;
@@ -260,6 +271,9 @@ void TCombatPhase::SetupWindow() {
         StartBattleSelect();
     }
   } else {
+    // The battle table is the phasing copy's; its making clears the attackers' new-battle marks,
+    // which this copy clears alike, so both copies hold the same units.
+    if (!IsPhasingCopy()) ClearNewBattleMarks();
     WaitForOpponent();
   }
   if (IsPhasingCopy() && (Mode == CombatModeLocal || Mode == CombatModeSelect) && NumBattles == 0)

@@ -12,6 +12,9 @@
 // Builds BattleTbl from the battle hexes, north to south and west to east, with the repulse,
 // command and fortress rules; returns NumBattles.
 int InitCI();
+// What InitCI does to the phasing side's units without making the table: their new-battle marks
+// in battle hexes cleared (the copy that does not make the table).
+void ClearNewBattleMarks();
 bool FindBattleIndex(const THexPos& hex, std::int16_t* index);
 bool AllBattlesDone();
 bool RequiredBattlesDone();

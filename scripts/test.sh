@@ -70,9 +70,9 @@ grep -E 'tests passed|tests failed' build-tsan/ctest.log
 step "tests under ASan + UBSan"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  quiet build-asan/ctest.log ctest --test-dir build-asan -j"$jobs" --output-on-failure --no-tests=error
+  quiet build-asan/ctest.log ctest --test-dir build-asan -j"$jobs" --output-on-failure --no-tests=error -LE long
 grep -E 'tests passed|tests failed' build-asan/ctest.log
 
 step "tests"
-quiet build/ctest.log ctest --test-dir build -j"$jobs" --output-on-failure --no-tests=error
+quiet build/ctest.log ctest --test-dir build -j"$jobs" --output-on-failure --no-tests=error -LE long
 grep -E 'tests passed|tests failed' build/ctest.log

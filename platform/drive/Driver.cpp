@@ -135,15 +135,18 @@ void Driver::SetClockGate(std::function<bool()> hold, int holdMs) {
   gClockHoldMs = holdMs;
 }
 
+void Driver::HoldClock() {
+  if (!gClockHold) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gClockHoldMs);
+  while (!Finished() && gClockHold() && std::chrono::steady_clock::now() < until) {
+    Settle();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 void Driver::Advance(std::uint64_t ms) {
   std::uint64_t target = Now() + ms;
-  if (gClockHold) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gClockHoldMs);
-    while (!Finished() && gClockHold() && std::chrono::steady_clock::now() < until) {
-      Settle();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
+  HoldClock();
   for (;;) {
     Settle();
     if (Finished()) break;
@@ -169,6 +172,9 @@ bool Driver::RunUntil(const std::function<bool()>& condition, std::uint64_t maxM
     std::uint64_t due = 0;
     bool have = Get([&] { return NextTimerDue(MessageFilter{}, Clock::Get().NowMs(), &due); });
     if (have && due <= limit) {
+      // The gate holds the clock here too: a wait that runs to its next timer is a wait for time.
+      HoldClock();
+      if (Get([&] { return condition(); })) return true;
       Call([due] { Clock::Get().SetVirtualNow(due); });
       continue;
     }

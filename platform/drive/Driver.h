@@ -52,8 +52,8 @@ class Driver {
   // Until no sent, posted or paint message is pending; timers that fall due meanwhile fire.
   // Periodic timers alone do not keep it going. False when it was still busy after maxMs.
   bool RunUntilIdle(std::uint64_t maxMs = 10 * 60 * 1000);
-  // Until the condition (checked on the window thread) holds, moving to each next due timer in turn;
-  // false when maxMs of virtual time passed first.
+  // Until the condition (checked on the window thread) holds, moving to each next due timer in turn
+  // (the clock gate holds each move as it holds Advance); false when maxMs of virtual time passed first.
   bool RunUntil(const std::function<bool()>& condition, std::uint64_t maxMs = 10 * 60 * 1000);
   std::uint64_t Now();
 
@@ -89,6 +89,8 @@ class Driver {
   bool Screenshot(HWND hwnd, const std::string& path);
 
  private:
+  // Where the clock would move: waits while the clock gate holds (at most its real-time limit).
+  void HoldClock();
   void OnWait(const MessageFilter& filter);
   void Deliver(const DesktopEvent& ev);
   std::mutex mutex_;

@@ -20,31 +20,12 @@ using mgtest::Copy;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+using mgtest::ChooseSide;
+using mgtest::Say;
+using mgtest::Session;
+using mgtest::SessionInfo;
 using mgtest::Value;
-
-// The start-up options of a new Summer 41 game for one side; "Interactive" is already checked.
-void ChooseSide(Copy& c, int sideButton) {
-  const std::string box = Value(c.Ask("waitbox 20000 Startup Options"));
-  ASSERT_FALSE(box.empty());
-  for (int id : {101, sideButton, 108}) {
-    const std::string button = Value(c.Ask("child " + box + " " + std::to_string(id)));
-    ASSERT_EQ(c.Ask("check " + button), "ok") << id;
-  }
-  ASSERT_EQ(c.Ask("press " + box + " Ok"), "ok");
-}
-
-struct SessionInfo {
-  int Port = 0;
-  bool Peer = false;
-};
-SessionInfo Session(Copy& c) {
-  std::istringstream in(Value(c.Ask("session")));
-  SessionInfo s;
-  int peer = 0;
-  in >> s.Port >> peer;
-  s.Peer = peer != 0;
-  return s;
-}
+using mgtest::WaitForChat;
 
 // Moves both clocks together (never while a frame is in transit) until both copies are at the step.
 bool BothAtStep(Copy& a, Copy& b, int step, int realMs = 60000) {
@@ -76,28 +57,6 @@ struct LiveGame {
     ASSERT_TRUE(BothAtStep(Hans, *Ivan, 1)) << Hans.Ask("comstats") << " / " << Ivan->Ask("comstats");
   }
 };
-
-// Polls a copy's chat history (letting its window thread run) until it holds the text; the real time
-// it took, or -1 when it did not come within limitMs.
-long long WaitForChat(Copy& c, const std::string& text, int limitMs) {
-  const auto start = Clock::now();
-  while (Clock::now() - start < std::chrono::milliseconds(limitMs)) {
-    if (c.Ask("chat").find(text) != std::string::npos)
-      return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return -1;
-}
-
-void Say(Copy& c, const std::string& line) {
-  if (c.Ask("chat") == "none") {
-    ASSERT_EQ(c.Ask("menu " + Value(c.Ask("frame")) + " 172"), "ok") << "Send Msg opens the chat";
-  }
-  const std::string chat = Value(c.Ask("waitwin 20000 Chat"));
-  ASSERT_FALSE(chat.empty());
-  ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + chat + " 1204")) + " " + line), "ok");
-  ASSERT_EQ(c.Ask("clickwin " + Value(c.Ask("child " + chat + " 1205"))), "ok");
-}
 
 // Both deploy at once, each as its own side's phasing player (until the turn begins); everything else
 // is the same game.

@@ -11,6 +11,7 @@
 #include "model/HexMap.h"
 #include "model/MapTables.h"
 #include "model/SaveGame.h"
+#include "model/Weather.h"
 #include "model/UnitData.h"
 #include "platform/sys/FileIo.h"
 #include "tests/model/support/ModelFixture.h"
@@ -105,6 +106,19 @@ TEST_F(SaveGameTest, ResumeGetsTheFixedPatchesAgain) {
   EXPECT_EQ(HexArray[2][15].BaseTerrain, TerrainClear | TerrainRail);
   EXPECT_EQ(HexArray[16][10].City, CityMoscow);
   EXPECT_EQ(HexArray[5][16].Country, CountryRomania);
+}
+
+// The patch puts the hex's base terrain right; the turn's mud on it stays, as on every other hex, so a
+// resumed copy's map is the map of the copy that saved.
+TEST_F(SaveGameTest, ResumeKeepsTheWeatherOnThePatchedHex) {
+  NewGame();
+  Weather = WeatherMud;
+  HexArray[2][15].Terrain = TerrainInWeather(HexArray[2][15].BaseTerrain, Weather);
+  ASSERT_EQ(HexArray[2][15].Terrain, TerrainMarsh | TerrainRail);
+  Save();
+  ASSERT_EQ(Resume(), 0);
+  EXPECT_EQ(HexArray[2][15].BaseTerrain, TerrainClear | TerrainRail);
+  EXPECT_EQ(HexArray[2][15].Terrain, TerrainMarsh | TerrainRail);
 }
 
 TEST_F(SaveGameTest, UnusedBytesAreZero) {

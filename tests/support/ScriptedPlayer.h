@@ -42,6 +42,7 @@
 #include "phases/Sequencer.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/drive/Driver.h"
+#include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/BoxLog.h"
 #include "tests/game/phases/support/ScriptedDeployer.h"
@@ -109,14 +110,20 @@ class ScriptedPlayer {
       return platform::SetEditText(d_, d_.FindChild(save, 1152), SaveAs) && platform::PressButton(d_, save, "OK") &&
              Idle();
     }
-    // The deployment order and the turn's weather are told in boxes that wait for their OK.
+    // The deployment order, the turn's weather and a resumed game are told in boxes that wait for their OK.
     if (const HWND box = platform::FindBox(d_)) {
       const std::string text = platform::BoxText(d_, box);
-      if (text.rfind("As the ", 0) == 0 || text.find("Weather is") != std::string::npos)
+      if (text.rfind("As the ", 0) == 0 || text.find("Weather is") != std::string::npos ||
+          text.rfind("You are resuming", 0) == 0)
         return platform::PressButton(d_, box, "OK") && Idle();
     }
     const std::string kind = Kind();
-    if (kind.empty()) return false;
+    if (kind.empty() || !Mine()) return false;
+    // The other side's battle in a live game: this copy only takes its own losses.
+    if (kind == "Combat" && !d_.Get([] { return static_cast<TCombatPhase*>(PhaseWin)->IsPhasingCopy(); })) {
+      TakeOwnLosses();
+      return true;
+    }
     const HWND w = d_.Get([] { return PhaseWin->HWindow; });
     const std::string name = kind + (d_.Get([] { return int{PhasingSide}; }) == SideSoviet ? " Soviet" : " German");
     Log.push_back(name);
@@ -149,6 +156,27 @@ class ScriptedPlayer {
       if (dynamic_cast<THQMobPhase*>(PhaseWin)) return std::string("Mobilization");
       if (dynamic_cast<TCombatPhase*>(PhaseWin)) return std::string("Combat");
       return std::string("Other");
+    });
+  }
+
+  // Whether the phase window open now waits on this copy's player: always in Solitaire; in a game of
+  // two copies the side's own phases (not a replay of the other's), and its losses in the other's battles.
+  bool Mine() {
+    return d_.Get([] {
+      if (!PhaseWin || !PhaseWin->HWindow) return false;
+      if (PlayMode == ModeSolitaire) return true;
+      if (auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin)) return !w->Replaying && !w->LocalDone;
+      if (auto* w = dynamic_cast<TProdPhase*>(PhaseWin)) return w->Mode != 2 && !w->LocalDone;
+      if (auto* w = dynamic_cast<TCombatPhase*>(PhaseWin)) {
+        if (w->Mode == CombatModeReplay) return false;
+        if (w->Mode == CombatModeResolve || w->IsPhasingCopy()) return true;
+        if (w->HandlerDepth() != 0) return false;
+        return (w->CombatState == CombatStateApplyHits && w->LossSide == LocalSide) ||
+               w->CombatState == CombatStatePickDefFire;
+      }
+      if (dynamic_cast<THQActPhase*>(PhaseWin) || dynamic_cast<TMVPhase*>(PhaseWin) || dynamic_cast<THQMobPhase*>(PhaseWin))
+        return PhasingSide == LocalSide;
+      return false;  // the scenario's exchange, the weather, the supply and the save run by themselves
     });
   }
 
@@ -576,6 +604,21 @@ class ScriptedPlayer {
   void CombatSettle() {
     d_.RunUntil([] { return !PhaseWin || (PhaseWin->HandlerDepth() == 0 && MainWn->IsWindowEnabled()); }, 60000);
     Idle();
+  }
+  // The defender's part of the other side's battle: its units' fire, its losses.
+  void TakeOwnLosses() {
+    for (int guard = 0; guard < 40 && Combat() && (State() == CombatStateApplyHits || State() == CombatStatePickDefFire);
+         ++guard) {
+      TUnitRec* u = d_.Get([]() -> TUnitRec* {
+        auto* w = static_cast<TCombatPhase*>(PhaseWin);
+        if (w->CombatState == CombatStatePickDefFire)
+          return gCombat.CurBattle ? BattleListUnit(gCombat.CurBattle->DefSide, w->DefFireIndex) : nullptr;
+        return w->LossSide == LocalSide ? UnitToTakeLoss(LocalSide) : nullptr;
+      });
+      if (!u) return;
+      ClickPanelUnit(u);
+      CombatSettle();
+    }
   }
   void Fight() {
     for (auto& side : triedHQ_)

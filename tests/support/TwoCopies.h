@@ -26,6 +26,7 @@ class Copy {
   // One command, one answer line; "error hung" (and the copy killed) when none came within realMs.
   std::string Ask(const std::string& line, int realMs = 20000);
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // After "quit", the end or a kill: how the process ended (-signal for a kill).
   int Wait();
   const std::filesystem::path& Dir() const { return dir_; }

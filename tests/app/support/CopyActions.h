@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/SetupFile.h"
@@ -52,12 +55,6 @@ inline void EndDeployment(Copy& c) {
   Answer(c, "Verification", "Yes");
 }
 
-// Both of the above.
-inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
-  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
-  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
-}
-
 // The fields of a section's dump ("ok a | b | ...").
 inline std::vector<std::string> DumpFields(const std::string& dump) {
   std::vector<std::string> out;
@@ -89,6 +86,53 @@ inline std::string EveryDifference(Copy& a, Copy& b) {
       if (fa[i] != fb[i]) report += std::string(section) + ": " + fa[i] + " <> " + fb[i] + "\n";
   }
   return report;
+}
+
+// The start-up options of a new game (Summer 41 unless told) for one side; "Interactive" is already checked.
+inline void ChooseSide(Copy& c, int sideButton, int scenarioButton = 108) {
+  const std::string box = Value(c.Ask("waitbox 20000 Startup Options"));
+  ASSERT_FALSE(box.empty());
+  for (int id : {101, sideButton, scenarioButton}) {
+    const std::string button = Value(c.Ask("child " + box + " " + std::to_string(id)));
+    ASSERT_EQ(c.Ask("check " + button), "ok") << id;
+  }
+  ASSERT_EQ(c.Ask("press " + box + " Ok"), "ok");
+}
+
+struct SessionInfo {
+  int Port = 0;
+  bool Peer = false;
+};
+inline SessionInfo Session(Copy& c) {
+  std::istringstream in(Value(c.Ask("session")));
+  SessionInfo s;
+  int peer = 0;
+  in >> s.Port >> peer;
+  s.Peer = peer != 0;
+  return s;
+}
+
+// Polls a copy's chat history (letting its window thread run) until it holds the text; the real time
+// it took, or -1 when it did not come within limitMs.
+inline long long WaitForChat(Copy& c, const std::string& text, int limitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::milliseconds(limitMs)) {
+    if (c.Ask("chat").find(text) != std::string::npos)
+      return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+inline void Say(Copy& c, const std::string& line) {
+  if (c.Ask("chat") == "none") {
+    ASSERT_EQ(c.Ask("menu " + Value(c.Ask("frame")) + " 172"), "ok") << "Send Msg opens the chat";
+  }
+  const std::string chat = Value(c.Ask("waitwin 20000 Chat"));
+  ASSERT_FALSE(chat.empty());
+  ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + chat + " 1204")) + " " + line), "ok");
+  ASSERT_EQ(c.Ask("clickwin " + Value(c.Ask("child " + chat + " 1205"))), "ok");
 }
 
 }  // namespace mgtest

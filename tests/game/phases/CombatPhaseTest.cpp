@@ -593,6 +593,36 @@ TEST_F(CombatInteractiveTest, OtherCopyRunsTheDefendingChainAndClosesOnTheEndMes
   EXPECT_FALSE(AnyFatal()) << (Boxes.Texts.empty() ? "" : Boxes.Texts.back());
 }
 
+// The copy that waits for the battles (the live defender, the PBEM resolver) clears the attackers'
+// new-battle marks as the phasing copy's battle table does, so the two copies' units stay alike.
+TEST_F(CombatWindowTest, TheWaitingCopyClearsTheAttackersNewBattleMarks) {
+  struct Row {
+    std::int16_t Play, Mode;
+  };
+  for (const Row row : {Row{ModeInteractive, CombatModeLocal}, Row{ModePBEM, CombatModeResolve}}) {
+    RecordingComms comms;
+    Drive().Call([row] {
+      PlayMode = row.Play;
+      LocalSide = OtherSide = SideSoviet;
+      Place(SideSoviet, 1, {10, 10}, UnitInfantry, 2, 0, false);
+      Place(SideGerman, 1, {10, 10});
+      Place(SideGerman, 2, {12, 12});  // no battle: its mark stays
+    });
+    ASSERT_TRUE(Drive().Get([] { return Units[SideGerman][1].NewBattle != 0; }));
+    Open(row.Mode);
+    EXPECT_EQ(Drive().Get([] { return int{Units[SideGerman][1].NewBattle}; }), 0) << row.Play;
+    EXPECT_EQ(Drive().Get([] { return int{Units[SideGerman][2].NewBattle}; }), 1) << row.Play;
+    Drive().Call([] {
+      if (PhaseWin) {
+        Quitting = 1;
+        PhaseWin->CloseWindow(0);
+        Quitting = 0;
+      }
+    });
+    Settle();
+  }
+}
+
 }  // namespace
 }  // namespace mgtest
 

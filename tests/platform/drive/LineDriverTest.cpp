@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 #include "platform/drive/Driver.h"
 #include "platform/drive/LineDriver.h"
+#include "platform/sys/Clock.h"
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBox.h"
 #include "tests/platform/win/TestWindows.h"
@@ -198,6 +200,34 @@ TEST_F(LineDriverTest, ALineTooLongIsAnsweredBeforeItsEndIsRead) {
   EXPECT_EQ(platform::RunLineDriver(RunProgram, in, out), 0);
   EXPECT_EQ(Lines(sink.text), (std::vector<std::string>{"error line too long", "ok 0"}));
   EXPECT_LT(sink.At(), std::size_t{1} << 20) << "the whole line was read before the answer";
+}
+
+}  // namespace
+
+namespace {
+
+// A copy waiting for the other's answer holds its clock: in a wait that runs from timer to timer as
+// much as in an advance, or its time-outs fire before the answer can come.
+TEST_F(LineDriverTest, TheClockGateHoldsEveryMoveOfTheClock) {
+  static std::vector<std::uint64_t> asked;
+  asked.clear();
+  platform::Driver::SetClockGate([] {
+    asked.push_back(platform::Clock::Get().NowMs());
+    return false;
+  });
+  {
+    platform::Clock::Get().UseVirtual(0);
+    platform::Driver d;
+    d.Start(RunProgram);
+    d.Advance(50);
+    const std::size_t byAdvance = asked.size();
+    EXPECT_GE(byAdvance, 1u);
+    EXPECT_TRUE(d.RunUntil([] { return platform::Clock::Get().NowMs() >= 300; }, 1000));
+    // The timer falls due at 100, 200 and 300: each move there is asked first.
+    EXPECT_GE(asked.size() - byAdvance, 3u);
+    d.Quit();
+  }
+  platform::Driver::SetClockGate(nullptr);
 }
 
 }  // namespace
