@@ -55,6 +55,12 @@ inline void EndDeployment(Copy& c) {
   Answer(c, "Verification", "Yes");
 }
 
+// Both of the above.
+inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
+  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
+}
+
 // The fields of a section's dump ("ok a | b | ...").
 inline std::vector<std::string> DumpFields(const std::string& dump) {
   std::vector<std::string> out;
