@@ -650,7 +650,7 @@ class ScriptedPlayer {
         if (State() != CombatStatePickStrikeHex) continue;
         const int before = d_.Get([] { return int{gCombat.NumBattles}; });
         for (int b = 1; b <= before && State() == CombatStatePickStrikeHex; ++b) {
-          d_.Call([b] { static_cast<TCombatPhase*>(PhaseWin)->PickAirStrikeHex(gCombat.BattleTbl[b].Hex); });
+          ClickHex(d_.Get([b] { return gCombat.BattleTbl[b].Hex; }));
           CombatSettle();
           if (State() != CombatStatePickStrikeHex) ++Strikes;
         }
