@@ -7,7 +7,7 @@ packages=(
   build-essential g++-12 cmake ninja-build pkg-config git
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libxdamage-dev libfreetype-dev libfontconfig-dev fontconfig
+  libsdl2-dev libxdamage-dev libxtst-dev libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation2 fonts-dejavu-core
   libpng-dev zlib1g-dev
   libcairo2-dev libimagequant-dev

@@ -29,7 +29,9 @@ void StartGame(Copy& c, std::initializer_list<int> buttons) {
 }
 
 // A new PBEM game of Summer 41 on a copy.
-void NewPbemGame(Copy& c, int sideButton) { StartGame(c, {101, 104, sideButton, 108}); }
+void NewPbemGame(Copy& c, int sideButton) {
+  StartGame(c, {101, 104, sideButton, 108});
+}
 
 // Ends phase after phase until the box is up. A combat phase without battles says so in its own box,
 // which the player answers; the phase ends with it.
@@ -54,7 +56,8 @@ void EndPhasesUntilBox(Copy& c, const std::string& caption) {
     c.Ask("advance 3000");
   }
   const std::string b = Value(c.Ask("box"));
-  FAIL() << "no " << caption << "; step " << c.Ask("step") << " box " << (b.empty() ? "" : c.Ask("text " + b) + " " + c.Ask("boxtext " + b));
+  FAIL() << "no " << caption << "; step " << c.Ask("step") << " box "
+         << (b.empty() ? "" : c.Ask("text " + b) + " " + c.Ask("boxtext " + b));
 }
 
 // The hexes and stacks of the digest: where every unit stands.
@@ -115,8 +118,9 @@ TEST(TwoCopies, FirstDifferenceNamesTheRecordAndField) {
   EXPECT_EQ(mgtest::FirstDifference({"a"}, {"a", "b"}), "the dumps hold 1 and 2 fields");
 }
 
-// A new PBEM game as far as the phases built so far go: the first deployer's run writes its move file
-// and saved game; the file goes to the second deployer, whose run replays it and agrees.
+// A new PBEM game through its first three runs: the first deployer's run writes its move file and saved
+// game; the file goes to the second deployer, whose run replays it and agrees, deploys and plays his
+// player-turn; his file goes back to the first deployer, whose resumed run replays it and agrees.
 TEST(TwoCopiesPbem, NewGameThroughTheFirstRuns) {
   Copy ivan(MG_PROGRAM, "Ivan", 11), hans(MG_PROGRAM, "Hans", 12);
   NewPbemGame(ivan, 106);  // Soviet: deploys first
@@ -156,9 +160,48 @@ TEST(TwoCopiesPbem, NewGameThroughTheFirstRuns) {
   ASSERT_EQ(hans.Ask("waitstep 20000 7"), "ok");
   hans.Ask("advance 5000");
   EXPECT_EQ(Placements(hans), deployed) << "the deployment as performed and as replayed";
-  // The second deployer's own deployment and the rest of his run wait for a set-up file made on his
-  // board (one made on a fresh game is refused there); the first deployer's run is whole above.
-  EXPECT_EQ(hans.Ask("quit"), "ok 0");
+  // Then his own deployment from his set-up file and, as he moves first, his player-turn, to its move
+  // file.
+  ASSERT_NO_FATAL_FAILURE(DeployFromSetupFile(hans, -1, 1941, SeasonSummer, SideGerman));
+  ASSERT_NO_FATAL_FAILURE(EndPhasesUntilBox(hans, "Enter Save Game Filename"));
+  ASSERT_NO_FATAL_FAILURE(Answer(hans, "Enter Save Game Filename", "OK"));
+  ASSERT_FALSE(Value(hans.Ask("waitbox 20000 End of Move")).empty());
+  const std::string hansFile = Value(hans.Ask("movefile"));
+  ASSERT_EQ(hansFile.size(), 12u) << hansFile;
+  ASSERT_TRUE(mgtest::Mail(hans, ivan, hansFile)) << "written before the player is told to send it";
+
+  // The first deployer resumes his game, which replays the second deployer's file: both boards agree
+  // (the German copy still shows its last box).
+  Copy ivan2(MG_PROGRAM, "Ivan", 13);
+  ASSERT_NO_FATAL_FAILURE(StartGame(ivan2, {102, 104}));  // Resume, PBEM
+  {
+    const std::string open = Value(ivan2.Ask("waitbox 20000 Open"));
+    ASSERT_FALSE(open.empty()) << ivan2.Ask("boxtext " + Value(ivan2.Ask("box")));
+    ASSERT_EQ(
+        ivan2.Ask("setedit " + Value(ivan2.Ask("child " + open + " 1152")) + " " + moveFile.substr(0, 3) + "-Hans.mg"),
+        "ok");
+    ASSERT_EQ(ivan2.Ask("press " + open + " OK"), "ok");
+  }
+  {
+    // The resume message, modal in PBEM.
+    const std::string box = Value(ivan2.Ask("waitbox 20000"));
+    ASSERT_NE(ivan2.Ask("boxtext " + box).find("replay your / opponent's deployment"), std::string::npos);
+    ASSERT_EQ(ivan2.Ask("press " + box + " OK"), "ok");
+  }
+  // The replay of the German player-turn runs on its own (one record a tick) into the supply phase
+  // after it; the board is then the German copy's. That copy keeps no production points of the other
+  // side: it only applied the Soviet production it was told.
+  for (int i = 0; i < 400 && ivan2.Ask("step") != "ok 27"; ++i) ivan2.Ask("advance 100");
+  ASSERT_EQ(ivan2.Ask("step"), "ok 27");
+  const std::string soviet = mgtest::DumpField(ivan2, "sides", "0 ProdPoints");
+  EXPECT_NE(soviet, "0000");
+  EXPECT_EQ(mgtest::EveryDifference(ivan2, hans),
+            "sides: 0 ProdPoints " + soviet + " <> 0 ProdPoints 0000\nstep: - GameStep 1b00 <> - GameStep 1f00\n")
+      << "the German copy has ended its run (31)";
+  Answer(hans, "End of Move", "OK");
+  EXPECT_EQ(hans.Ask("waitend 20000"), "ok 0");
+  EXPECT_TRUE(mgtest::Exists(hans.Dir() / hansFile));
+  EXPECT_EQ(ivan2.Ask("quit"), "ok 0");
 }
 
 }  // namespace

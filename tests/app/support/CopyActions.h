@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/SetupFile.h"
 #include "tests/game/phases/support/DeployedSetup.h"
@@ -17,7 +18,9 @@
 namespace mgtest {
 
 // "ok 123" -> "123".
-inline std::string Value(const std::string& answer) { return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : ""; }
+inline std::string Value(const std::string& answer) {
+  return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : "";
+}
 
 // Presses a box's button once the box is up.
 inline void Answer(Copy& c, const std::string& caption, const std::string& button) {
@@ -27,9 +30,9 @@ inline void Answer(Copy& c, const std::string& caption, const std::string& butto
 }
 
 // The deployment window open at the step takes a whole deployment from a set-up file (made by the
-// scripted player for the scenario and side) through "&Load Setup", then ends, answering its question.
-// A step below 0: the window is open already.
-inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+// scripted player for the scenario and side) through "&Load Setup". A step below 0: the window is open
+// already.
+inline void LoadSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
   TSetupFile f;
   ASSERT_EQ(MakeDeployedSetup(year, season, side, &f), "");
   const char* name = side == SideGerman ? "mine.ger" : "mine.sov";
@@ -44,7 +47,11 @@ inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t seaso
   ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + open + " 1152")) + " " + name), "ok");
   ASSERT_EQ(c.Ask("press " + open + " OK"), "ok");
   if (const std::string refused = Value(c.Ask("box")); !refused.empty()) FAIL() << c.Ask("boxtext " + refused);
-  ASSERT_EQ(c.Ask("menu " + frame + " 250"), "ok");
+}
+
+// Ends the deployment, answering its question.
+inline void EndDeployment(Copy& c) {
+  ASSERT_EQ(c.Ask("menu " + Value(c.Ask("frame")) + " 250"), "ok");
   Answer(c, "Verification", "Yes");
 }
 
@@ -93,6 +100,45 @@ inline void Say(Copy& c, const std::string& line) {
   ASSERT_FALSE(chat.empty());
   ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + chat + " 1204")) + " " + line), "ok");
   ASSERT_EQ(c.Ask("clickwin " + Value(c.Ask("child " + chat + " 1205"))), "ok");
+}
+
+// Both of the above.
+inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
+  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
+}
+
+// The fields of a section's dump ("ok a | b | ...").
+inline std::vector<std::string> DumpFields(const std::string& dump) {
+  std::vector<std::string> out;
+  if (dump.rfind("ok ", 0) != 0) return {dump};
+  for (std::size_t at = 3;;) {
+    const auto next = dump.find(" | ", at);
+    out.push_back(dump.substr(at, next - at));
+    if (next == std::string::npos) return out;
+    at = next + 3;
+  }
+}
+
+// The value of a field in a copy's dump of the section ("0 ProdPoints" -> "4000"); "" when none.
+inline std::string DumpField(Copy& c, const std::string& section, const std::string& name) {
+  for (const std::string& f : DumpFields(c.Ask("state dump " + section)))
+    if (f.rfind(name + " ", 0) == 0) return f.substr(name.size() + 1);
+  return "";
+}
+
+// Every field of every section of the digests where the copies differ, a line each; "" when none.
+inline std::string EveryDifference(Copy& a, Copy& b) {
+  std::string report;
+  for (const char* section : {"hexes", "stacks", "units", "sides", "date", "step"}) {
+    const std::string ask = std::string("state dump ") + section;
+    const auto [da, db] = AskBoth(a, ask, b, ask);
+    const auto fa = DumpFields(da), fb = DumpFields(db);
+    if (fa.size() != fb.size()) report += std::string(section) + ": " + FirstDifference(fa, fb) + "\n";
+    for (std::size_t i = 0; i < fa.size() && i < fb.size(); ++i)
+      if (fa[i] != fb[i]) report += std::string(section) + ": " + fa[i] + " <> " + fb[i] + "\n";
+  }
+  return report;
 }
 
 }  // namespace mgtest

@@ -450,24 +450,45 @@ TEST_F(InitDepl, ASetupSavedIsLoadedAgainAndSentWhole) {
 }
 
 // A deployment made by the scripted player, saved as a file, loads through the menu and ends the phase
-// (two-copy tests deploy this way).
-TEST_F(InitDepl, AScriptedSetupFileLoadsAndEndsThePhase) {
+// (two-copy tests deploy this way). The file is made on the test's own fresh game, which must hold the
+// terrain the program's deployment opens with (exit boxes refused), or the file fails there.
+class ScriptedSetupFile : public InitDepl, public testing::WithParamInterface<ScenarioRow> {};
+
+TEST_P(ScriptedSetupFile, LoadsAndEndsThePhase) {
+  const GameChoice g = GetParam().Game;
   TSetupFile f;
-  ASSERT_EQ(Drive().Get([&f] { return MakeDeployedSetup(1941, SeasonSummer, SideSoviet, &f); }), "");
-  ASSERT_EQ(WriteSetupFile("ivan.sov", f), SetupWrite::Ok);
-  if (!NewGame({1941, SeasonSummer, false, SideSoviet})) return;
+  ASSERT_EQ(Drive().Get([&f, g] { return MakeDeployedSetup(g.Year, g.Season, g.Side, &f); }), "");
+  const char* name = g.Side == SideGerman ? "hans.ger" : "ivan.sov";
+  ASSERT_EQ(WriteSetupFile(name, f), SetupWrite::Ok);
+  if (!NewGame(g)) return;
   Open<TInitDeplPhase>();
+  // No unit of the file stands on an exit box of the game it is loaded into.
+  for (int i = 1; i < UnitsPerSide; ++i) {
+    const TSetupUnitRec r = f.Units[i];
+    if (!r.Col) continue;
+    EXPECT_FALSE(Drive().Get([r] { return (HexArray[r.Col][r.Row].BaseTerrain & TerrainExitBox) != 0; }))
+        << "unit " << i << " at " << r.Col << "," << r.Row;
+  }
   Drive().Call([] { ::PostMessage(PhaseWin->HWindow, WM_LOADSETUP, 0, 0); });
   const HWND box = platform::FindBox(Drive(), "Enter Filename of Setup");
   ASSERT_NE(box, HWND{0});
-  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(box, 1152), "ivan"));
+  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(box, 1152), name));
   ASSERT_TRUE(platform::PressButton(Drive(), box, "OK"));
   Drive().Settle();
-  EXPECT_TRUE(Drive().Get([] { return Depl()->AllPlaced != 0; }));
+  EXPECT_TRUE(Drive().Get([] { return Depl()->AllPlaced != 0; })) << testing::PrintToString(Boxes.Texts);
+  EXPECT_EQ(Drive().Get([g] { return BuildSetupFile(g.Side); }), f) << "every record as the file holds it";
   Boxes.Answers = {IDYES};
   EndPhase();
   EXPECT_FALSE(PhaseOpen()) << Err() << testing::PrintToString(Boxes.Texts);
 }
+
+const ScenarioRow kSetupFiles[] = {
+    {"Summer41Soviet", {1941, SeasonSummer, false, SideSoviet}},
+    {"Summer41German", {1941, SeasonSummer, false, SideGerman}},
+    {"Winter42German", {1942, SeasonWinter, false, SideGerman}},
+};
+INSTANTIATE_TEST_SUITE_P(RealFiles, ScriptedSetupFile, testing::ValuesIn(kSetupFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InitDepl, ABadSetupFileIsRefusedWithTheFailedCheck) {
   if (!NewGame({1942, SeasonSummer, false, SideSoviet})) return;

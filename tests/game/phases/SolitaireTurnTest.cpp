@@ -225,7 +225,8 @@ TEST_F(SolitaireTurn, TheCampaignReachesItsSeasonEndAndItsSavesResume) {
   ASSERT_TRUE(ChooseStartupOptions({102}));
   const HWND open = platform::FindBox(Drive(), "Open");
   ASSERT_NE(open, 0u);
-  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(open, 1152), kept));
+  // Whole, as the dialog starts in the folder of the file it opened last.
+  ASSERT_TRUE(platform::SetEditText(Drive(), Drive().FindChild(open, 1152), std::filesystem::absolute(kept).string()));
   ASSERT_TRUE(platform::PressButton(Drive(), open, "OK"));
   Drive().RunUntilIdle(1000);
   ASSERT_FALSE(factory.Made.empty());

@@ -65,7 +65,8 @@ class StartUp : public mgtest::AppFixture {
   bool PickFile(const char* caption, const std::string& path) {
     const HWND box = Box(caption);
     if (!box) return false;
-    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) &&
+    // Whole, as the dialog starts in the folder of the file it opened last.
+    return platform::SetEditText(Drive(), Drive().FindChild(box, 1152), fs::absolute(path).string()) &&
            platform::PressButton(Drive(), box, "OK");
   }
   bool Ended() {

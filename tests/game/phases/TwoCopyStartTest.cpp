@@ -76,7 +76,9 @@ class TwoCopyStart : public mgtest::AppFixture {
   }
   bool PickFile(const char* caption, const std::string& path) {
     const HWND box = platform::FindBox(Drive(), caption);
-    return box && platform::SetEditText(Drive(), Drive().FindChild(box, 1152), path) &&
+    // Whole, as the dialog starts in the folder of the file it opened last.
+    const std::string name = path.empty() ? path : fs::absolute(path).string();
+    return box && platform::SetEditText(Drive(), Drive().FindChild(box, 1152), name) &&
            platform::PressButton(Drive(), box, "OK");
   }
   bool Called(const std::string& call) {

@@ -13,6 +13,7 @@
 #include "model/Scenario.h"
 #include "model/Supply.h"
 #include "model/UnitData.h"
+#include "model/Weather.h"
 #include "platform/sys/FileLookup.h"
 
 namespace mgtest {
@@ -21,6 +22,15 @@ namespace mgtest {
 inline bool RealDataPresent() {
   return platform::FindFileForReading("mossgrov.ter") && platform::FindFileForReading("mgunit.dat") &&
          platform::FindFileForReading("ScenData\\Sum41.DAT");
+}
+
+// What the sequencer does to a new game before its deployment: the fixed dry roll copies every hex's
+// BaseTerrain into Terrain, so exit boxes and cities hold their own bits there from then on (the file's
+// word stays in Terrain until a roll).
+inline void BeginNewGameTerrain() {
+  CWRoll(2);
+  Season = ScenSeason;
+  SeasonYear = ScenYear;
 }
 
 // A new game of the scenario (year 1941..1944, season 0 summer or 1 winter) or of the campaign, its
@@ -39,6 +49,7 @@ inline std::string SetUpRealGame(int year, std::uint32_t season, bool campaign =
   if (!r.Ok()) return std::string("InitUnitData: ") + r.Message;
   r = LoadScenario();
   if (!r.Ok()) return std::string("LoadScenario: ") + r.Message;
+  BeginNewGameTerrain();
   RecalcSupplySources();
   return {};
 }

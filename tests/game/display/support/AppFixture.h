@@ -5,19 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "comms/MessageLayer.h"
+#include "comms/MoveFiles.h"
 #include "display/DisplayHost.h"
 #include "display/MainWindow.h"
 #include "display/MossGroveApp.h"
+#include "display/PromptArea.h"
+#include "display/TitleBarState.h"
 #include "model/ModelState.h"
+#include "phases/CombatState.h"
+#include "phases/Deployment.h"
+#include "phases/InitDeplPhase.h"
+#include "phases/MapMarks.h"
+#include "phases/PhaseWindow.h"
+#include "phases/PursuitHits.h"
+#include "phases/SavePhase.h"
+#include "phases/Sequencer.h"
 #include "phases/StartUp.h"
 #include "platform/drive/DialogDriver.h"
 #include "platform/win/DialogIds.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/ResourceScript.h"
 #include "tests/support/BoxLog.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace mgtest {
-
 
 inline int AnswerBox(HWND owner, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
@@ -33,7 +45,24 @@ class AppFixture : public PlatformFixture {
   void SetUp() override {
     PlatformFixture::SetUp();
     gdiObjectsMayStay_ = true;  // the game keeps the fonts it makes for the program's life
+    // A program starts with all of these cleared; a test process runs the program many times.
     ResetModelState();
+    ResetCombatState();
+    ResetEndpoint(gMessageLayer);
+    gMoveFiles = {};
+    gDeployment = {};
+    gPhase = {};
+    gInitDepl = {};
+    gPursuitHits = {};
+    gMapMarks = {};
+    gSequencer = {};
+    gSavePhase = {};
+    gPrompt = {};
+    gTitleBar = {};
+    platform::SetFileDialogFolder("");
+    // The screen's own box handler, as the process began: a test before may have left its own in place.
+    static const platform::MessageBoxFn screenBoxes = platform::CurrentMessageBoxHandler();
+    platform::SetMessageBoxHandler(screenBoxes);
     gMainWindow = {};
     Boxes = {};
     platform::ResourceScript rs;

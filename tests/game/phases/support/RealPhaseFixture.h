@@ -28,6 +28,7 @@
 #include "platform/drive/DialogDriver.h"
 #include "platform/win/FileDialog.h"
 #include "tests/game/display/support/AppFixture.h"
+#include "tests/model/support/RealGame.h"
 
 namespace mgtest {
 
@@ -71,6 +72,7 @@ class RealPhaseFixture : public AppFixture {
       if (!ReadHexMapData(HFILE_ERROR).Ok() || !InitUnitData(HFILE_ERROR).Ok() || InitUnitImages() != 0) return false;
       CreateGameWindows();
       if (!LoadScenario().Ok()) return false;
+      mgtest::BeginNewGameTerrain();
       RecalcSupplySources();
       MapWn->CenterOn({12, 9});
       StartLineMarks = ScenYear == 1941 && ScenSeason == SeasonSummer && !Campaign && LocalSide == SideSoviet;
