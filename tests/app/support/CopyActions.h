@@ -55,45 +55,6 @@ inline void EndDeployment(Copy& c) {
   Answer(c, "Verification", "Yes");
 }
 
-// Both of the above.
-inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
-  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
-  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
-}
-
-// The fields of a section's dump ("ok a | b | ...").
-inline std::vector<std::string> DumpFields(const std::string& dump) {
-  std::vector<std::string> out;
-  if (dump.rfind("ok ", 0) != 0) return {dump};
-  for (std::size_t at = 3;;) {
-    const auto next = dump.find(" | ", at);
-    out.push_back(dump.substr(at, next - at));
-    if (next == std::string::npos) return out;
-    at = next + 3;
-  }
-}
-
-// The value of a field in a copy's dump of the section ("0 ProdPoints" -> "4000"); "" when none.
-inline std::string DumpField(Copy& c, const std::string& section, const std::string& name) {
-  for (const std::string& f : DumpFields(c.Ask("state dump " + section)))
-    if (f.rfind(name + " ", 0) == 0) return f.substr(name.size() + 1);
-  return "";
-}
-
-// Every field of every section of the digests where the copies differ, a line each; "" when none.
-inline std::string EveryDifference(Copy& a, Copy& b) {
-  std::string report;
-  for (const char* section : {"hexes", "stacks", "units", "sides", "date", "step"}) {
-    const std::string ask = std::string("state dump ") + section;
-    const auto [da, db] = AskBoth(a, ask, b, ask);
-    const auto fa = DumpFields(da), fb = DumpFields(db);
-    if (fa.size() != fb.size()) report += std::string(section) + ": " + FirstDifference(fa, fb) + "\n";
-    for (std::size_t i = 0; i < fa.size() && i < fb.size(); ++i)
-      if (fa[i] != fb[i]) report += std::string(section) + ": " + fa[i] + " <> " + fb[i] + "\n";
-  }
-  return report;
-}
-
 // The start-up options of a new game (Summer 41 unless told) for one side; "Interactive" is already checked.
 inline void ChooseSide(Copy& c, int sideButton, int scenarioButton = 108) {
   const std::string box = Value(c.Ask("waitbox 20000 Startup Options"));
@@ -139,6 +100,45 @@ inline void Say(Copy& c, const std::string& line) {
   ASSERT_FALSE(chat.empty());
   ASSERT_EQ(c.Ask("setedit " + Value(c.Ask("child " + chat + " 1204")) + " " + line), "ok");
   ASSERT_EQ(c.Ask("clickwin " + Value(c.Ask("child " + chat + " 1205"))), "ok");
+}
+
+// Both of the above.
+inline void DeployFromSetupFile(Copy& c, int step, int year, std::uint32_t season, int side) {
+  ASSERT_NO_FATAL_FAILURE(LoadSetupFile(c, step, year, season, side));
+  ASSERT_NO_FATAL_FAILURE(EndDeployment(c));
+}
+
+// The fields of a section's dump ("ok a | b | ...").
+inline std::vector<std::string> DumpFields(const std::string& dump) {
+  std::vector<std::string> out;
+  if (dump.rfind("ok ", 0) != 0) return {dump};
+  for (std::size_t at = 3;;) {
+    const auto next = dump.find(" | ", at);
+    out.push_back(dump.substr(at, next - at));
+    if (next == std::string::npos) return out;
+    at = next + 3;
+  }
+}
+
+// The value of a field in a copy's dump of the section ("0 ProdPoints" -> "4000"); "" when none.
+inline std::string DumpField(Copy& c, const std::string& section, const std::string& name) {
+  for (const std::string& f : DumpFields(c.Ask("state dump " + section)))
+    if (f.rfind(name + " ", 0) == 0) return f.substr(name.size() + 1);
+  return "";
+}
+
+// Every field of every section of the digests where the copies differ, a line each; "" when none.
+inline std::string EveryDifference(Copy& a, Copy& b) {
+  std::string report;
+  for (const char* section : {"hexes", "stacks", "units", "sides", "date", "step"}) {
+    const std::string ask = std::string("state dump ") + section;
+    const auto [da, db] = AskBoth(a, ask, b, ask);
+    const auto fa = DumpFields(da), fb = DumpFields(db);
+    if (fa.size() != fb.size()) report += std::string(section) + ": " + FirstDifference(fa, fb) + "\n";
+    for (std::size_t i = 0; i < fa.size() && i < fb.size(); ++i)
+      if (fa[i] != fb[i]) report += std::string(section) + ": " + fa[i] + " <> " + fb[i] + "\n";
+  }
+  return report;
 }
 
 }  // namespace mgtest
