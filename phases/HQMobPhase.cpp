@@ -137,6 +137,7 @@ void THQMobPhase::CmCancel() {
 
 LRESULT THQMobPhase::EvMapClick(WPARAM, LPARAM point) {
   const POINT p{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  if (Moving) return 1;
   if (!Phasing()) {
     THexPos hex;
     if (MapClientToHex(p.x, p.y, &hex)) ShowHex(LocalSide, hex);
@@ -152,7 +153,7 @@ LRESULT THQMobPhase::EvMapClick(WPARAM, LPARAM point) {
 
 LRESULT THQMobPhase::EvUnitClick(WPARAM, LPARAM unit) {
   TUnitRec* u = UnitFromParam(unit);
-  if (!Phasing() || !u) return 1;
+  if (!Phasing() || !u || Moving) return 1;
   CloseErrWn();
   if (State == 1) SelectHQ(u, nullptr);
   return 1;
@@ -229,6 +230,11 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
   Buttons.Hide(this, MobBtnCancel);
   UpdateWindow();  // the move is drawn in a pause that paints nothing else
   SetTitleMsg1("Moving and deactivating...");
+  struct MovingNow {
+    std::uint8_t& Flag;
+    explicit MovingNow(std::uint8_t& f) : Flag(f) { Flag = 1; }
+    ~MovingNow() { Flag = 0; }
+  } moving{Moving};
   ExecuteUnitMove(&Request, &UndoRec);
 
   if (OnMapUnit(*hq)) {
@@ -253,7 +259,7 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
 }
 
 void THQMobPhase::Undo() {
-  if (!UndoRec.Available) return;
+  if (!UndoRec.Available || Moving) return;
   const bool own = UndoRec.Side == LocalSide;
   if (const char* refusal = TakeBackMobilization(TMoveRecord{UndoRec, StartSlot, StartInCommand})) {
     ShowErrWn(refusal);
@@ -322,7 +328,7 @@ LRESULT THQMobPhase::MobEHQ(WPARAM wType, LPARAM) {
 
 bool THQMobPhase::CanClose() {
   if (Quitting || RemoteDone) return true;
-  return Phasing();
+  return Phasing() && !Moving;
 }
 
 void THQMobPhase::CleanupWindow() {

@@ -24,7 +24,7 @@ class THQMobPhase : public TPhaseWindow {
   void SetupWindow() override;
   void CleanupWindow() override;
   bool CanClose() override;
-  bool CanUndo() override { return UndoRec.Available != 0; }
+  bool CanUndo() override { return UndoRec.Available != 0 && !Moving; }
   void Undo() override;
   bool Find(TEventInfo& ev) override;
 
@@ -56,6 +56,8 @@ class THQMobPhase : public TPhaseWindow {
   TMoveUndoRec UndoRec;
   std::int16_t StartSlot = -1;
   std::uint8_t StartInCommand = 0;
+  // Set while the HQ's move is played and sent (the send may wait for the other copy's answer).
+  std::uint8_t Moving = 0;
   TMoveRecord LastReplayed;
 
  private:

@@ -500,6 +500,7 @@ bool TInitDeplPhase::VerifyDeployment(bool show) {
 
 bool TInitDeplPhase::CanClose() {
   if (Quitting) return true;
+  if (Ending) return false;
   if (LocalDone) return OtherDone;
   if (!VerifyDeployment(true)) return false;
   if (VerifyEndPhase) {
@@ -509,6 +510,9 @@ bool TInitDeplPhase::CanClose() {
   } else {
     LocalDone = 1;
   }
+  // The sends below may wait for the other copy's answers, and its end may come in that wait: the
+  // window must not close (and start the next phase) inside its own end.
+  Ending = 1;
   StopBlinkUnit();
   ClearTitleMsg1();
   ClearTitleMsg2();
@@ -525,6 +529,7 @@ bool TInitDeplPhase::CanClose() {
     SendAdjustedUnits();
   }
   SendPhaseMsg(MsgDeployDone);
+  Ending = 0;
   if (OtherDone) {
     FinishDeployment();
     return true;
@@ -580,6 +585,7 @@ LRESULT TInitDeplPhase::EnDepl(WPARAM wParam, LPARAM lParam) {
       ConsumePhaseMsg();
       StopReplay();
       OtherDone = 1;
+      if (Ending) return 1;  // the own end, still sending, closes the window
       if (LocalDone) {
         FinishDeployment();
         ClearTitleMsg1();

@@ -54,6 +54,8 @@ class TInitDeplPhase : public TPhaseWindow {
   std::uint8_t SizeChanged[80] = {};
   std::uint8_t LocalDone = 0;
   std::uint8_t OtherDone = 0;
+  // Set while the own end is being sent: the other side's end that arrives meanwhile is left to it.
+  std::uint8_t Ending = 0;
   std::uint8_t Summer41Rule = 0;
   std::uint8_t AllPlaced = 0;
   std::uint8_t OrderShown = 0;

@@ -212,6 +212,7 @@ LRESULT TMVPhase::EvCtlColor(WPARAM dc, LPARAM) {
 
 LRESULT TMVPhase::EvMapClick(WPARAM, LPARAM point) {
   const POINT p{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  if (Moving) return 1;
   if (!Phasing()) {
     THexPos hex;
     if (MapClientToHex(p.x, p.y, &hex)) ShowHex(LocalSide, hex);
@@ -227,7 +228,7 @@ LRESULT TMVPhase::EvMapClick(WPARAM, LPARAM point) {
 
 LRESULT TMVPhase::EvUnitClick(WPARAM, LPARAM unit) {
   TUnitRec* u = UnitFromParam(unit);
-  if (!Phasing() || !u) return 1;
+  if (!Phasing() || !u || Moving) return 1;
   CloseErrWn();
   if (State == 1)
     SelectUnit(u, nullptr);
@@ -370,6 +371,11 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
     u->MovePoints = 0;
 
   SetTitleMsg1("Moving...");
+  struct MovingNow {
+    std::uint8_t& Flag;
+    explicit MovingNow(std::uint8_t& f) : Flag(f) { Flag = 1; }
+    ~MovingNow() { Flag = 0; }
+  } moving{Moving};
   if (!ExecuteUnitMove(&Request, &UndoRec)) {
     // Refused by the move player: nothing was played, so nothing is spent.
     if (RailMode) --u->RailMoves;
@@ -402,7 +408,7 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
 }
 
 void TMVPhase::Undo() {
-  if (!UndoRec.Available) return;
+  if (!UndoRec.Available || Moving) return;
   const bool own = UndoRec.Side == LocalSide;
   TMoveRecord rec{UndoRec, StartSlot, UndoRec.InCommand};
   if (const char* refusal = TakeBackUnitMove(rec, own)) {
@@ -461,7 +467,7 @@ LRESULT TMVPhase::GetEMV(WPARAM wType, LPARAM) {
 
 bool TMVPhase::CanClose() {
   if (Quitting || RemoteDone) return true;
-  if (!Phasing()) return false;
+  if (!Phasing() || Moving) return false;
   const int side = LocalSide;
   bool answer = true;
   if (VerifyEndPhase) {

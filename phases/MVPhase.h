@@ -24,7 +24,7 @@ class TMVPhase : public TPhaseWindow {
   void SetupWindow() override;
   void CleanupWindow() override;
   bool CanClose() override;
-  bool CanUndo() override { return UndoRec.Available != 0; }
+  bool CanUndo() override { return UndoRec.Available != 0 && !Moving; }
   void Undo() override;
   bool Find(TEventInfo& ev) override;
 
@@ -60,6 +60,9 @@ class TMVPhase : public TPhaseWindow {
   std::int16_t FromZone = 0, ToZone = 0;
   std::int16_t SeaCost = 0;
   std::int16_t State = 1;
+  // Set while a move is played and sent: its send may wait for the other copy's answer, and in that wait
+  // the move is neither taken back nor joined by another one.
+  std::uint8_t Moving = 0;
   TPhaseButtons<4> Buttons{MVButtonSpecs};
   // The other copy's last move as this copy replayed it: what its take-back must name.
   TMoveRecord LastReplayed;

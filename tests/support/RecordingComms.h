@@ -42,8 +42,17 @@ class RecordingComms : public Comms {
   // Run inside SendMsgAndWait, as the other copy's message that arrives during the wait.
   void (*DuringWait)() = nullptr;
 
+  // Run inside SendMsg before the message goes, as the wait for the answer to the message before
+  // (the other copy's messages and the player's input come in that wait); with the type about to go.
+  void (*DuringSend)(std::uint16_t type) = nullptr;
+
   bool CanPlay(std::uint16_t) override { return true; }
   bool SendMsg(std::uint16_t type, std::uint16_t length, const void* data) override {
+    if (DuringSend) {
+      auto f = DuringSend;
+      DuringSend = nullptr;
+      f(type);
+    }
     return Record(type, length, data, false);
   }
   bool SendMsgAndWait(std::uint16_t type, std::uint16_t length, const void* data) override {

@@ -628,6 +628,12 @@ class ScriptedPlayer {
     int stuck = 0;
     for (int guard = 0; guard < 400 && Combat(); ++guard) {
       const std::uint16_t s = State();
+      if (s == CombatStatePickStrikeHex) {
+        // Left here by an earlier call (its Cancel not taken): back to the HQ choice.
+        if (!Press(IDC_PHASECANCEL)) return;
+        CombatSettle();
+        continue;
+      }
       if (s == CombatStatePickStrikeHQ) {
         // Each active HQ of the phasing side once: its strike on the first battle it may support.
         TUnitRec* hq = d_.Get([this]() -> TUnitRec* {

@@ -107,6 +107,31 @@ TEST_F(MobilizationPhase, MobilizeByLandCostsAStepAndTakesBack) {
   EXPECT_EQ(Drive().Get([] { return HQ().HQActive; }), 1);
 }
 
+// The HQ's move waits for the answer to the message before; a take-back or the end of the phase in
+// that wait waits for it: the step is lost once and the other copy gets the move first.
+TEST_F(MobilizationPhase, NothingBreaksIntoAMobilizationWhileItIsSent) {
+  Open(MakeHQMobPhase);
+  Select();
+  const THexPos target = LandTarget();
+  ASSERT_TRUE(IsOnMap(target));
+  comms.DuringSend = [](std::uint16_t) {
+    MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0);
+    ::PostMessage(PhaseWin->HWindow, WM_ENDPHASE, 0, 0);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  };
+  ClickHex(target);
+  Finish();
+  EXPECT_TRUE(Drive().Get([&] { return HQ().Hex == target; })) << Err();
+  EXPECT_EQ(Drive().Get([] { return HQ().Steps; }), 2);
+  EXPECT_EQ(Drive().Get([] { return HQ().MobState; }), 1);
+  EXPECT_EQ(comms.SentTypes(), std::vector<int>{MsgUnitMove});
+  EXPECT_TRUE(Drive().Get([] { return PhaseWin != nullptr && PhaseWin->HWindow != 0; })) << "the phase goes on";
+  TakeBack();
+  EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgUnitMove, MsgUndoMove}));
+  EXPECT_EQ(Drive().Get([] { return HQ().Steps; }), 3);
+}
+
 // An HQ of 1 step ends at 0 and stays; one of 0 steps is eliminated at its destination, for good.
 TEST_F(MobilizationPhase, StepLoss) {
   struct Row {

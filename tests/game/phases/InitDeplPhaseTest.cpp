@@ -15,6 +15,7 @@
 #include "phases/DeployChecks.h"
 #include "phases/DeployMsgs.h"
 #include "phases/InitDeplPhase.h"
+#include "phases/ScenExchange.h"
 #include "phases/Sequencer.h"
 #include "platform/drive/DialogDriver.h"
 #include "tests/game/phases/support/DeployedSetup.h"
@@ -336,6 +337,39 @@ TEST_F(InitDepl, InteractiveFirstDeployerWaitsAndTheOthersEndClosesIt) {
   Drive().Call([] { DeliverGameMsg(MsgDeployDone, {0, 0}); });
   Drive().Settle();
   EXPECT_FALSE(PhaseOpen());
+}
+
+// Both copies end at once: the other side's end arrives while this side's own end still waits for
+// its send. The window closes once, after its own end is sent, and the next phase opens alone.
+TEST_F(InitDepl, TheOtherSidesEndDuringTheOwnEndClosesOnce) {
+  if (!NewGame({1942, SeasonSummer, false, SideGerman, ModeInteractive})) return;
+  RecordingComms comms;
+  Open<TInitDeplPhase>();
+  ASSERT_TRUE(DeployAll(SideGerman));
+  static int stepsRun;
+  stepsRun = 0;
+  Drive().Call([] {
+    Depl()->SizeChanged[1] = 1;  // so the end waits for the adjusted units' answer
+    // The next phase waits on this copy for the other's weather.
+    GameStep = GameStepBeginTurn;
+    SetStepObserver([](std::int16_t) { ++stepsRun; });
+  });
+  comms.DuringWait = [] {
+    DeliverGameMsg(MsgDeployDone, {0, 0});
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  };
+  Boxes.Answers = {IDYES};
+  EndPhase();
+  Drive().Call([] { SetStepObserver(nullptr); });
+  for (const std::string& t : Boxes.Texts) EXPECT_EQ(t.find("phasemsg"), std::string::npos) << t;
+  const std::vector<int> sent = comms.SentTypes();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], MsgAdjustedUnits);
+  EXPECT_EQ(sent.back(), MsgDeployDone);
+  EXPECT_EQ(stepsRun, 1);
+  EXPECT_TRUE(Drive().Get([] { return dynamic_cast<TWeatherWn*>(PhaseWin) != nullptr && PhaseWin->HWindow; }));
+  EXPECT_EQ(Drive().Get([] { return int(PhaseWinExists); }), 1);
 }
 
 TEST_F(InitDepl, CampaignSecondDeployerGetsEndPhaseOnceTheOtherSideIsDone) {

@@ -131,6 +131,31 @@ TEST_F(MovementPhase, SelectMoveByLandAndTakeBack) {
   EXPECT_FALSE(Drive().Get([] { return MV()->CanUndo(); }));
 }
 
+// The move's send waits for the answer to the message before; a take-back, a click or the end of the
+// phase in that wait waits for the move: the other copy gets the move before anything else.
+TEST_F(MovementPhase, NothingBreaksIntoAMoveWhileItIsSent) {
+  Open(MakeMVPhase);
+  SelectCorps();
+  const THexPos target = LandTarget();
+  ASSERT_TRUE(IsOnMap(target));
+  comms.DuringSend = [](std::uint16_t) {
+    MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0);
+    ::PostMessage(PhaseWin->HWindow, WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(&Units[SideGerman][FirstCorps + 1]));
+    ::PostMessage(PhaseWin->HWindow, WM_ENDPHASE, 0, 0);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  };
+  ClickHex(target);
+  Finish();
+  EXPECT_TRUE(Drive().Get([&] { return Corps().Hex == target; })) << "the move stands";
+  EXPECT_TRUE(Drive().Get([] { return PhaseWin != nullptr && PhaseWin->HWindow != 0; })) << "the phase goes on";
+  EXPECT_EQ(comms.SentTypes(), std::vector<int>{MsgUnitMove});
+  EXPECT_TRUE(Drive().Get([] { return MV()->CanUndo(); }));
+  TakeBack();
+  EXPECT_EQ(comms.SentTypes(), (std::vector<int>{MsgUnitMove, MsgUndoMove}));
+  EXPECT_FALSE(Drive().Get([&] { return Corps().Hex == target; }));
+}
+
 TEST_F(MovementPhase, RailMoveHeldDownCountsARailMoveAndTakesACommand) {
   Open(MakeMVPhase);
   const auto before = Drive().Get([] { return StateBytes(); });
