@@ -32,13 +32,22 @@
 #include "platform/win/DialogIds.h"
 #include "platform/win/MessageBoxKinds.h"
 
+namespace {
+
+// A side's units listed in a stack: its count, bounded by the list.
+int ListedCount(const THexStack& st, int side) {
+  const int n = st.Count[side];
+  return n < 0 ? 0 : (n > StackListMax ? StackListMax : n);
+}
+
+}  // namespace
+
 void ClearNewBattleMarks() {
   for (std::int16_t row = 1; row <= MapRows; ++row)
     for (std::int16_t col = 1; col <= MapCols; ++col) {
       if (!HexArray[col][row].Battle) continue;
       const THexStack& st = HexStacks[col][row];
-      const int n =
-          st.Count[PhasingSide] < 0 ? 0 : (st.Count[PhasingSide] > StackListMax ? StackListMax : st.Count[PhasingSide]);
+      const int n = ListedCount(st, PhasingSide);
       for (int i = 0; i < n; ++i) Units[PhasingSide][st.Ids[PhasingSide][i]].NewBattle = 0;
     }
 }
@@ -62,8 +71,7 @@ int InitCI() {
       b.DefSide = static_cast<std::uint16_t>(NonPhasingSide);
       b.RepulseOK = noRepulseSeason ? 0 : 1;
       const THexStack& st = HexStacks[col][row];
-      const int n =
-          st.Count[PhasingSide] < 0 ? 0 : (st.Count[PhasingSide] > StackListMax ? StackListMax : st.Count[PhasingSide]);
+      const int n = ListedCount(st, PhasingSide);
       bool allStraight = n > 0;
       TUnitRec* last = nullptr;
       for (int i = 0; i < n; ++i) {
@@ -139,8 +147,7 @@ void BeginBattle(BattleRec* battle) {
 int BattleListCount(int side) {
   const THexPos& h = gCombat.BattleHex;
   if ((side != 0 && side != 1) || !IsOnMap(h)) return 0;
-  const int n = HexStacks[h.Col][h.Row].Count[side];
-  return n < 0 ? 0 : (n > StackListMax ? StackListMax : n);
+  return ListedCount(HexStacks[h.Col][h.Row], side);
 }
 
 TUnitRec* BattleListUnit(int side, int slot) {

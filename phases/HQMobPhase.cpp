@@ -230,11 +230,7 @@ void THQMobPhase::MobilizeHQTo(const POINT& point) {
   Buttons.Hide(this, MobBtnCancel);
   UpdateWindow();  // the move is drawn in a pause that paints nothing else
   SetTitleMsg1("Moving and deactivating...");
-  struct MovingNow {
-    std::uint8_t& Flag;
-    explicit MovingNow(std::uint8_t& f) : Flag(f) { Flag = 1; }
-    ~MovingNow() { Flag = 0; }
-  } moving{Moving};
+  const TFlagHold moving(Moving);
   ExecuteUnitMove(&Request, &UndoRec);
 
   if (OnMapUnit(*hq)) {

@@ -371,11 +371,7 @@ void TMVPhase::MoveUnitTo(TUnitRec* unit, const POINT* point) {
     u->MovePoints = 0;
 
   SetTitleMsg1("Moving...");
-  struct MovingNow {
-    std::uint8_t& Flag;
-    explicit MovingNow(std::uint8_t& f) : Flag(f) { Flag = 1; }
-    ~MovingNow() { Flag = 0; }
-  } moving{Moving};
+  const TFlagHold moving(Moving);
   if (!ExecuteUnitMove(&Request, &UndoRec)) {
     // Refused by the move player: nothing was played, so nothing is spent.
     if (RailMode) --u->RailMoves;

@@ -19,6 +19,19 @@ constexpr int IDC_PHASE7 = 807;
 constexpr int PhaseBtnRow1 = 8, PhaseBtnRow2 = 36, PhaseBtnRow3 = 64;
 constexpr int PhaseBtnHeight = 24;
 
+// A window's flag held set for a scope: a step whose sends may run a nested message loop, in which
+// the window's other input must wait.
+class TFlagHold {
+ public:
+  explicit TFlagHold(std::uint8_t& flag) : Flag(flag) { Flag = 1; }
+  ~TFlagHold() { Flag = 0; }
+  TFlagHold(const TFlagHold&) = delete;
+  TFlagHold& operator=(const TFlagHold&) = delete;
+
+ private:
+  std::uint8_t& Flag;
+};
+
 class TPhaseWindow : public TWindow {
  public:
   TPhaseWindow(TWindow* parent, bool msgTarget);
