@@ -52,6 +52,7 @@ namespace mgtest {
 // Every question yes, every notice OK, a failed write given up; logged as the fixture logs boxes.
 inline int AnswerYes(HWND, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
+  TraceMsg(("box " + Boxes.Texts.back()).c_str());
   switch (type & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
