@@ -282,7 +282,7 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
     ASSERT_NO_FATAL_FAILURE(mgtest::ChooseSide(ivan, 106, g.Scenario));
     Copy* copies[2] = {&ivan, &hans};
     std::atomic<bool> stop{false};
-    std::string failure[2], last[2];
+    std::string failure[2], last[2], survivorEnd;
     std::atomic<bool> terminal{false}, hansSaid{false}, ivanSaid{false}, killed{false};
     Clock::time_point killedAt{};
     int terminalTries = 0;
@@ -294,7 +294,12 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
         last[i] = r;
         ends_.Load(i, c.Dir());
         if ((r.rfind("ok wait", 0) != 0 && r.rfind("ok busy", 0) != 0) || r.find("FATAL") != std::string::npos) {
-          if (!(g.Kill && i == 0 && killed)) failure[i] = c.Name() + ": " + r + " / " + c.Ask("phase");
+          // After the kill the survivor may end by itself: sending, it finds its opponent gone and
+          // is asked whether to quit (yes). It must end cleanly, not by a signal.
+          const bool survivorEnds = g.Kill && killed && i == 1 &&
+                                    (r.rfind("ok ended", 0) == 0 || r == "error ended 0" || r == "error ended 1");
+          if (survivorEnds) survivorEnd = r;
+          if (!(g.Kill && i == 0 && killed) && !survivorEnds) failure[i] = c.Name() + ": " + r + " / " + c.Ask("phase");
           stop = true;
           break;
         }
@@ -364,20 +369,31 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
       // The survivor says so in a box within five seconds, and hangs nowhere.
       // The host plays on. Waiting, it is told in its chat window (which opens); sending, it finds the
       // opponent gone in the "Remote Game" box (whose "Quit the game?" is answered yes: it ends).
-      std::string told, answer;
+      std::string told, answer = survivorEnd;
+      // The box as the copy's trace logged it, with the real time (the copy may have ended since).
+      const auto boxInTrace = [&] {
+        std::ifstream trace(hans.Dir() / "states" / "trace.txt");
+        for (std::string line; std::getline(trace, line);)
+          if (line.find(" box Remote Game: Your opponent has left the game.") != std::string::npos) return line;
+        return std::string();
+      };
       while (Clock::now() - killedAt < std::chrono::seconds(8) && told.empty()) {
+        told = boxInTrace();
+        if (!told.empty() || !hans.Running()) break;
         answer = hans.Ask("play " + std::to_string(g.Seed + 1000) + " 300", 20000);
         EXPECT_EQ(answer.find("FATAL"), std::string::npos) << answer;
-        std::ifstream boxes(hans.Dir() / "states" / "boxes.txt");
-        for (std::string line; std::getline(boxes, line);)
-          if (line.find("Remote Game: Your opponent has left the game.") == 0) told = line;
-        if (answer.rfind("ok ended", 0) == 0) break;
-        if (hans.Ask("chat").find("\"Ivan\" has left game") != std::string::npos) told = "chat";
+        if (hans.Running() && hans.Ask("chat").find("\"Ivan\" has left game") != std::string::npos) told = "chat";
       }
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killedAt).count();
       EXPECT_FALSE(told.empty()) << answer << " chat " << hans.Ask("chat");
       EXPECT_LE(took, 5500) << told << ": within five seconds (and the poll's step)";
-      EXPECT_EQ(hans.Ask("quit", 10000).rfind("ok", 0), 0u) << "the survivor ends (or quits)";
+      runs_ += "the survivor was told in " + std::to_string(took) + " ms: " + told + "\n";
+      if (hans.Running()) {
+        EXPECT_EQ(hans.Ask("quit", 10000).rfind("ok", 0), 0u) << "the survivor ends (or quits)";
+      } else {
+        const int status = hans.Wait();
+        EXPECT_TRUE(status == 0 || status == 1) << "the survivor ended by itself, cleanly: " << status;
+      }
       // Its last save is whole.
       const auto saved = hans.Dir() / "saved.mg";
       ASSERT_TRUE(mgtest::Exists(saved));
