@@ -38,6 +38,7 @@ struct GameRow {
   // The kinds of battle the row's game fights, comma-separated (the player's BattleKinds names).
   const char* Kinds;
   bool Sea;  // a unit moves by sea
+  bool RailMobilization;  // a supreme HQ mobilizes by rail, where its land move falls short
 };
 
 void PrintTo(const GameRow& r, std::ostream* os) { *os << r.Name; }
@@ -48,19 +49,19 @@ constexpr const char* kFieldKinds = "required,optional,unsupported,strike";
 
 // Leningrad and Sevastopol are in reach of German units from winter 1941 to summer 1943 only; out of
 // an HQ's range their attack there is forced unsupported. Winter 1943 has no air strike: no activated
-// HQ reaches one of its battles. In winter 1944 the HQs the player may activate stand three to six
-// hexes behind the front with no supreme commands, and no unit in their command reaches an enemy hex
-// in two turns: that game fights no battle.
+// HQ reaches one of its battles. In winter 1944 the HQs stand three to six hexes behind the front and no
+// unit in their command reaches an enemy hex: the Soviet player calls on Stavka, whose supreme commands
+// move units out of command into the German start line.
 const GameRow kGames[] = {
-    {"campaign", 116, 7, 2, true, kFieldKinds, true},
-    {"summer41", 108, 11, 2, false, kFieldKinds, true},
-    {"winter41", 109, 12, 2, false, kFortressKinds, false},
-    {"summer42", 110, 13, 2, false, kFortressKinds, false},
-    {"winter42", 111, 14, 2, false, kEveryKind, false},
-    {"summer43", 112, 15, 2, false, kEveryKind, false},
-    {"winter43", 113, 16, 2, false, "required,optional,unsupported", false},
-    {"summer44", 114, 17, 2, false, "required,unsupported", true},
-    {"winter44", 115, 18, 2, false, "", false},
+    {"campaign", 116, 7, 2, true, kFieldKinds, true, true},
+    {"summer41", 108, 11, 2, false, kFieldKinds, true, true},
+    {"winter41", 109, 12, 2, false, kFortressKinds, false, true},
+    {"summer42", 110, 13, 2, false, kFortressKinds, false, true},
+    {"winter42", 111, 14, 2, false, kEveryKind, false, true},
+    {"summer43", 112, 15, 2, false, kEveryKind, false, true},
+    {"winter43", 113, 16, 2, false, "required,optional,unsupported", false, true},
+    {"summer44", 114, 17, 2, false, "required,optional,unsupported", true, true},
+    {"winter44", 115, 18, 2, false, "required,optional,unsupported", false, true},
 };
 
 std::set<std::string> KindsOf(const char* list) {
@@ -216,6 +217,9 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   if (row.Sea) {
     EXPECT_GT(player.SeaMoves, 0) << log;
   }
+  if (row.RailMobilization) {
+    EXPECT_GT(player.RailMobilized, 0) << log;
+  }
   for (const std::string& b : mgtest::Boxes.Texts) EXPECT_EQ(b.find("Fatal"), std::string::npos) << b;
   std::string kinds;
   for (const auto& [k, n] : player.BattleKinds) kinds += k + " " + std::to_string(n) + ", ";
@@ -224,8 +228,10 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
       std::printf("[ game ] %s: %s\n", row.Name, l.c_str());
   for (const std::string& b : mgtest::Boxes.Texts)
     if (b.rfind("Attack:", 0) == 0 || b.find("rror") != std::string::npos) std::printf("[ game ] %s box: %s\n", row.Name, b.c_str());
-  std::printf("[ game ] %s: battles by kind: %s sea moves %d, mobilized HQs %d\n", row.Name, kinds.c_str(),
-              player.SeaMoves, player.Mobilized);
+  std::printf("[ game ] %s: battles by kind: %s sea moves %d, mobilized HQs %d (by rail %d, by sea %d), supreme HQs "
+              "called on %d\n",
+              row.Name, kinds.c_str(), player.SeaMoves, player.Mobilized, player.RailMobilized, player.SeaMobilized,
+              player.SupremeActivations);
   std::printf("[ game ] %s: deployed %d, bought %d, entered %d, activated %d, moves %d, rail %d, take-backs %d, "
               "attacks %d, battles %d, strikes %d, saves %d, blitz HQs %d\n[ game ] steps %s\n",
               row.Name, player.Deployed, player.Bought, player.Entered, player.Activated, player.Moves,
