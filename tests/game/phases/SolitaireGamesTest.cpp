@@ -22,6 +22,7 @@
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "platform/sys/Rand.h"
+#include "platform/win/EndSession.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -361,6 +362,42 @@ TEST_F(SaveAndResume, EveryPhaseEndOfACampaignTurnResumesToTheSavedState) {
   std::printf("[ game ] %zu saves resumed, going on at steps %s\n", saves.size(), list.c_str());
   for (int s : {GameStepMovement, GameStepMobilization, GameStepCombat})
     EXPECT_TRUE(steps.count(s)) << "no save before step " << s << ": " << list;
+}
+
+}  // namespace
+
+namespace {
+
+class SessionEnd : public SolitaireGames {};
+
+// The session ends (SIGTERM) while the player's "Quit Game?" stands in the middle of a phase: the box
+// is given up and the program ends, and the phase open then is not ended on the way out: no save is
+// made of it (the last one, of the phase before, stays as it was).
+TEST_F(SessionEnd, WhileTheQuitQuestionStandsEndsTheProgramWithoutEndingThePhase) {
+  SaveFileName.clear();
+  StartApp(true);
+  mgtest::ScriptedPlayer player(Drive(), 9);
+  player.AnswerBoxes();
+  ASSERT_TRUE(ChooseStartupOptions({105, 108}, "Tester"));
+  Drive().RunUntilIdle(1000);
+  player.SaveAs = (work_ / "summer41.mg").string();
+  for (int guard = 0; guard < 200 && player.Kind() != "Movement"; ++guard) {
+    Drive().Call([] { AutoSaveGame = SaveFileName.empty() ? AutoSaveGame : 1; });
+    if (!player.Step()) Drive().RunUntilIdle(2000);
+  }
+  ASSERT_EQ(player.Kind(), "Movement");
+  ASSERT_TRUE(fs::exists(player.SaveAs));
+  ASSERT_TRUE(Drive().Get([] { return AutoSaveGame != 0; }));
+  const std::string before = FileBytes(player.SaveAs);
+  // The box as the program shows it, waiting for the player.
+  Drive().Call([] { platform::InstallDialogSystem(); });
+  Command(CM_EXIT);
+  ASSERT_NE(platform::FindBox(Drive(), "Verification"), HWND{0});
+  platform::RequestEndSession();
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_TRUE(FileBytes(player.SaveAs) == before) << "the movement phase was saved on the way out";
 }
 
 }  // namespace
