@@ -586,7 +586,14 @@ class ScriptedPlayer {
       // A supreme HQ goes where its land move falls short: by sea to a port when one is in reach, else
       // by rail, the farthest first.
       if (hq->Flags & UnitFlagSupreme) {
-        MobChoice rail;
+        for (int city = 1; city <= CityCount; ++city) {
+          const THexPos to = CityTable[city].Hex;
+          if (!CityTable[city].SeaZone || !IsOnMap(to) || to == hq->Hex) continue;
+          TMobChoice m;
+          m.HQ = hq;
+          m.Target = to;
+          if (!MobilizeHQToCheck(&m) && m.Sea) return {hq, to, false, true};
+        }
         for (int dist = 10; dist >= 3; --dist)
           for (std::int16_t c = 1; c <= MapCols; ++c)
             for (std::int16_t r = 1; r <= MapRows; ++r) {
@@ -595,11 +602,8 @@ class ScriptedPlayer {
               TMobChoice m;
               m.HQ = hq;
               m.Target = to;
-              if (MobilizeHQToCheck(&m)) continue;
-              if (m.Sea) return {hq, to, false, true};
-              if (m.Rail && !rail.HQ) rail = {hq, to, true, false};
+              if (!MobilizeHQToCheck(&m) && m.Rail) return {hq, to, true, false};
             }
-        if (rail.HQ) return rail;
       }
       for (int dist = 1; dist <= 2; ++dist)
         for (std::int16_t c = 1; c <= MapCols; ++c)
