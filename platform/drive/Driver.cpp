@@ -72,13 +72,14 @@ void Driver::WakeForEndSession() {
 }
 
 void Driver::Start(std::function<int()> program) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  started_ = true;
   {
+    // Taken before mutex_, as the wake takes them.
     std::lock_guard<std::mutex> l(gWakeMutex);
     gWaking = this;
     SetEndSessionWake(&Driver::WakeForEndSession);
   }
+  std::unique_lock<std::mutex> lock(mutex_);
+  started_ = true;
   SetWaitHook([this](const MessageFilter& f) { OnWait(f); });
   thread_ = std::thread([this, program = std::move(program)] {
     SetWindowThread();
