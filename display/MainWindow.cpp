@@ -119,7 +119,10 @@ void TMossGroveWindow::SetupWindow() {
 }
 
 bool TMossGroveWindow::CanClose() {
-  Quitting = MessageBox("Quit Game?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  const bool yes = MessageBox("Quit Game?", "Verification", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  // A session that ended while the question stood gave the box up: its "No" takes back no quit, or the
+  // phase open would be ended (and saved) as the windows go.
+  Quitting = yes || SessionEnded;
   if (Quitting) PrepareToQuit();
   return Quitting != 0;
 }
@@ -131,6 +134,7 @@ void TMossGroveWindow::PrepareToQuit() {
 }
 
 void TMossGroveWindow::EndSession() {
+  SessionEnded = true;
   Quitting = 1;
   PrepareToQuit();
   PostQuitMessage(0);

@@ -96,6 +96,8 @@ class TMossGroveWindow : public TWindow {
  private:
   // What a confirmed exit stops before the program ends.
   void PrepareToQuit();
+  // The session has ended: the program is on its way out, whatever a question open then is answered.
+  bool SessionEnded = false;
 };
 
 // The frame's window handle, and the main window (a fatal box when there is none).

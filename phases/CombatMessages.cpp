@@ -265,9 +265,11 @@ const char* DecodePursuitEchoMsg(const std::uint8_t* data, std::size_t len, TPur
   TPursuitFireMsg m;
   if (!DecodePursuitFireMsg(data, len, &m)) return "pursuit fire message of no unit";
   if (m.Side != PhasingSide) return "pursuit fire message of the wrong side";
-  const TUnitRec& u = Units[m.Side][m.Unit];
-  if (u.Status != StatusOnMap) return "pursuit fire message of a unit off the map";
-  if (m.Hits < 1 || m.Hits > u.Steps) return "pursuit fire message with steps the unit has not";
+  // The hits are what the dice gave: none ("No Effect"), or more than the unit's steps (it is
+  // eliminated); each is a step of the enemy units of a full list. A unit off the map by now (an HQ of no
+  // steps eliminated where its mobilization took it) is passed over as the hits are applied.
+  constexpr int kMostUnitSteps = 4;
+  if (m.Hits > StackListMax * kMostUnitSteps) return "pursuit fire message with more hits than its dice";
   *out = m;
   return nullptr;
 }

@@ -7,11 +7,16 @@
 
 #include "platform/screen/PngFile.h"
 #include "platform/sys/Clock.h"
+#include "platform/win/EndSession.h"
 
 namespace platform {
 
 namespace {
 constexpr int kQuitTries = 50;
+
+// The driver whose window thread an end-of-session request wakes.
+std::mutex gWakeMutex;
+Driver* gWaking = nullptr;
 
 bool TextMatches(HWND hwnd, const char* text) {
   if (!text) return true;
@@ -48,11 +53,31 @@ Driver::~Driver() {
     }
     if (thread_.joinable()) thread_.join();
   }
+  {
+    std::lock_guard<std::mutex> lock(gWakeMutex);
+    if (gWaking == this) {
+      gWaking = nullptr;
+      SetEndSessionWake(nullptr);
+    }
+  }
   SetWaitHook(nullptr);
   SetWindowThread();
 }
 
+void Driver::WakeForEndSession() {
+  std::lock_guard<std::mutex> lock(gWakeMutex);
+  if (!gWaking) return;
+  std::lock_guard<std::mutex> l(gWaking->mutex_);
+  gWaking->cv_.notify_all();
+}
+
 void Driver::Start(std::function<int()> program) {
+  {
+    // Taken before mutex_, as the wake takes them.
+    std::lock_guard<std::mutex> l(gWakeMutex);
+    gWaking = this;
+    SetEndSessionWake(&Driver::WakeForEndSession);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   started_ = true;
   SetWaitHook([this](const MessageFilter& f) { OnWait(f); });
@@ -88,7 +113,10 @@ void Driver::OnWait(const MessageFilter&) {
   doneTicket_ = runningTicket_;
   ++waits_;
   cv_.notify_all();
-  cv_.wait(lock, [&] { return static_cast<bool>(pending_); });
+  // A program that takes the session's end (SIGTERM) acts on it between the driver's calls, as it
+  // would with no driver: its loop looks at the queue again.
+  cv_.wait(lock, [&] { return static_cast<bool>(pending_) || EndSessionPending(); });
+  if (!pending_) return;
   auto f = std::move(pending_);
   pending_ = nullptr;
   runningTicket_ = pendingTicket_;

@@ -93,6 +93,8 @@ class Driver {
   // Where the clock would move: waits while the clock gate holds (at most its real-time limit).
   void HoldClock();
   void OnWait(const MessageFilter& filter);
+  // The session's end asked for (a signal the program takes): the window thread goes to take it.
+  static void WakeForEndSession();
   void Deliver(const DesktopEvent& ev);
   std::mutex mutex_;
   std::condition_variable cv_;

@@ -13,6 +13,7 @@ namespace platform {
 
 namespace {
 std::atomic<bool> gEndRequested{false};
+std::atomic<void (*)()> gEndWake{nullptr};
 sigset_t gStartMask;
 bool gMaskSaved = false;
 }  // namespace
@@ -44,8 +45,13 @@ void RestoreSignalMask() {
 void RequestEndSession() {
   gEndRequested.store(true, std::memory_order_release);
   WakeWindowThread();
+  if (void (*wake)() = gEndWake.load(std::memory_order_acquire)) wake();
 }
 
 bool TakeEndSessionRequest() { return gEndRequested.exchange(false, std::memory_order_acq_rel); }
+
+bool EndSessionPending() { return gEndRequested.load(std::memory_order_acquire); }
+
+void SetEndSessionWake(void (*wake)()) { gEndWake.store(wake, std::memory_order_release); }
 
 }  // namespace platform

@@ -17,5 +17,10 @@ void RestoreSignalMask();
 void RequestEndSession();
 // Window thread: true once for each request made (taken by the look at the queue).
 bool TakeEndSessionRequest();
+// Whether a request waits to be taken; any thread.
+bool EndSessionPending();
+// Called on the requesting thread after each request: a wait other than the queue's (the test
+// driver's) is woken by it. Null for none.
+void SetEndSessionWake(void (*wake)());
 
 }  // namespace platform

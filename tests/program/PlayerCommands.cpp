@@ -22,6 +22,7 @@
 #include "phases/Sequencer.h"
 #include "platform/drive/Driver.h"
 #include "platform/drive/LineDriver.h"
+#include "platform/win/MessageBox.h"
 #include "tests/support/BoxLog.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -229,6 +230,14 @@ std::string Play(platform::Driver& d, const std::string& args) {
 void AddPlayerCommands() {
   SetMsgTrace(TraceLine);
   platform::AddLineCommand("play", Play);
+  // Boxes as the program shows them, waiting for the player, in place of the scripted player's answers.
+  platform::AddLineCommand("realboxes", [](platform::Driver& d, const std::string&) -> std::string {
+    d.Call([] { platform::InstallDialogSystem(); });
+    return "ok";
+  });
+  // Whether the program still runs, asked without a turn of its window thread (an ended one is
+  // answered "error the program has ended" by the driver).
+  platform::AddLineCommand("running", [](platform::Driver&, const std::string&) -> std::string { return "ok"; });
   // F5 pressed in the phase window open now, as a player opens the terminal window there.
   platform::AddLineCommand("terminal", [](platform::Driver& d, const std::string&) -> std::string {
     if (d.Finished() || !d.Get([] { return PhaseWin && PhaseWin->HWindow; })) return "error no phase window";

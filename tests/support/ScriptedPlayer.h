@@ -104,7 +104,8 @@ class ScriptedPlayer {
   };
   std::vector<Seen> Steps;
   int Deployed = 0, Bought = 0, Entered = 0, Activated = 0, Moves = 0, RailMoves = 0, TakeBacks = 0, Battles = 0,
-      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0, SeaMoves = 0, Mobilized = 0;
+      Strikes = 0, Saves = 0, Attacks = 0, Blitzes = 0, SeaMoves = 0, Mobilized = 0, SupremeActivations = 0,
+      RailMobilized = 0, SeaMobilized = 0;
 
   void AnswerBoxes() {
     d_.Call([] { platform::SetMessageBoxHandler(AnswerYes); });
@@ -340,16 +341,38 @@ class ScriptedPlayer {
   void Activate() {
     for (int n = 0; n < 2; ++n) {
       TUnitRec* hq = d_.Get([n] { return ChooseHQToActivate(n == 1); });
-      if (!hq) return;
+      if (!hq) break;
       ClickUnit(hq);
       // The second HQ blitzes where the rules offer it, so the blitz phases have a window to play.
       const bool blitz = n == 1 && Press(IDC_PHASE4);
-      if (!blitz && !Press(IDC_PHASE3)) return;  // Activate
+      if (!blitz && !Press(IDC_PHASE3)) break;  // Activate
       if (blitz) ++Blitzes;
       if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);  // Remain
       if (d_.Get([hq] { return hq->HQActive != 0; })) ++Activated;
       if (n == 0 && Shot) Shot("Activation-done");
     }
+    // No unit in command reaches an enemy hex: the supreme HQ's commands let units out of command attack.
+    TUnitRec* supreme = d_.Get([] { return ChooseMove(false, true, 0).Unit ? nullptr : SupremeHQToActivate(); });
+    if (!supreme) return;
+    ClickUnit(supreme);
+    if (!Press(IDC_PHASE3)) return;
+    if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);
+    if (d_.Get([supreme] { return supreme->HQActive != 0; })) {
+      ++Activated;
+      ++SupremeActivations;
+      attackFirst_ = true;
+    }
+  }
+  static TUnitRec* SupremeHQToActivate() {
+    const int side = PhasingSide;
+    if (SideInfo[side].SupremeCmds > 0) return nullptr;
+    for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
+      TUnitRec& u = Units[side][i];
+      if (i >= 1 && u.Status == StatusOnMap && u.Type == UnitHQ && (u.Flags & UnitFlagSupreme) && !u.HQActive &&
+          !ActivationHQCheck(&u, side))
+        return &u;
+    }
+    return nullptr;
   }
 
   // The HQs nearest the enemy, so that their units have battles to seek: for the first (which mobilizes
@@ -525,9 +548,13 @@ class ScriptedPlayer {
     return true;
   }
   void Move() {
-    // A fortress in reach is attacked first, while the side still has the supreme commands it may need.
+    // A fortress in reach is attacked first, while the side still has the supreme commands it may need;
+    // so are the attacks that only the supreme HQ's commands make possible.
     for (int k = 0; k < 2; ++k)
       if (!MoveOne(false, true, true)) break;
+    if (attackFirst_)
+      for (int k = 0; k < 2; ++k) MoveOne(false, true);
+    attackFirst_ = false;
     if (MoveOne(false)) {
       TUnitRec* u = d_.Get([]() -> TUnitRec* {
         auto* w = Window<TMVPhase>();
@@ -549,6 +576,7 @@ class ScriptedPlayer {
   struct MobChoice {
     TUnitRec* HQ = nullptr;
     THexPos To;
+    bool Rail = false, Sea = false;
   };
   // An HQ whose command covers an attack on a fortress goes first: once it has moved, that attack is
   // fought without support. Its destination is the first the mobilization checks accept, nearest first.
@@ -567,7 +595,29 @@ class ScriptedPlayer {
       return false;
     };
     std::stable_partition(hqs.begin(), hqs.end(), coversFortress);
-    for (TUnitRec* hq : hqs)
+    for (TUnitRec* hq : hqs) {
+      // A supreme HQ goes where its land move falls short: by sea to a port when one is in reach, else
+      // by rail, the farthest first.
+      if (hq->Flags & UnitFlagSupreme) {
+        for (int city = 1; city <= CityCount; ++city) {
+          const THexPos to = CityTable[city].Hex;
+          if (!CityTable[city].SeaZone || !IsOnMap(to) || to == hq->Hex) continue;
+          TMobChoice m;
+          m.HQ = hq;
+          m.Target = to;
+          if (!MobilizeHQToCheck(&m) && m.Sea) return {hq, to, false, true};
+        }
+        for (int dist = 10; dist >= 3; --dist)
+          for (std::int16_t c = 1; c <= MapCols; ++c)
+            for (std::int16_t r = 1; r <= MapRows; ++r) {
+              const THexPos to{c, r};
+              if (HexDistance(hq->Hex, to) != dist || HexArray[c][r].Control != side) continue;
+              TMobChoice m;
+              m.HQ = hq;
+              m.Target = to;
+              if (!MobilizeHQToCheck(&m) && m.Rail) return {hq, to, true, false};
+            }
+      }
       for (int dist = 1; dist <= 2; ++dist)
         for (std::int16_t c = 1; c <= MapCols; ++c)
           for (std::int16_t r = 1; r <= MapRows; ++r) {
@@ -578,6 +628,7 @@ class ScriptedPlayer {
             m.Target = to;
             if (!MobilizeHQToCheck(&m)) return {hq, to};
           }
+    }
     return {};
   }
   void Mobilize() {
@@ -589,7 +640,14 @@ class ScriptedPlayer {
         Log.push_back("mobilization: HQ not taken: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
         return;
       }
+      const int portUses = d_.Get([&] { return c.Sea ? PortUses[HexArray[c.To.Col][c.To.Row].City] : 0; });
       ClickHex(c.To);
+      // Mobilizing an HQ of no steps eliminates it where it arrives.
+      if (d_.Get([&] { return c.HQ->Status != StatusOnMap; })) {
+        Log.push_back("mobilized HQ " + std::to_string(c.HQ->Uid) + " eliminated, it had no step to lose");
+        ++Mobilized;
+        continue;
+      }
       if (!d_.Get([&] { return c.HQ->Hex == c.To && c.HQ->MobState == 1; })) {
         Log.push_back("mobilization refused: " + d_.Get([&] {
           return std::string(ErrWn ? ErrText : "") + " hq " + std::to_string(c.HQ->Uid) + " at " +
@@ -602,6 +660,15 @@ class ScriptedPlayer {
         return;
       }
       ++Mobilized;
+      // The window's record of the move says how it went; a sea move also used the arrival port.
+      const auto how = d_.Get([] {
+        const TMoveUndoRec& u = static_cast<THQMobPhase*>(PhaseWin)->UndoRec;
+        return std::pair<bool, bool>{u.Rail != 0, u.Sea != 0};
+      });
+      if (how.first && c.Rail) ++RailMobilized;
+      if (how.second && c.Sea &&
+          d_.Get([&] { return PortUses[HexArray[c.To.Col][c.To.Row].City]; }) == portUses + 1)
+        ++SeaMobilized;
       if (Shot && Mobilized == 1) Shot("Mobilization-moved");
     }
   }
@@ -772,6 +839,7 @@ class ScriptedPlayer {
   platform::Driver& d_;
   std::mt19937 rng_;
   THexPos moved_;
+  bool attackFirst_ = false;  // this player-turn's attacks need the supreme HQ's commands
   bool triedHQ_[2][UnitsPerSide] = {};
 };
 

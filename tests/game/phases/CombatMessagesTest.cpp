@@ -162,10 +162,19 @@ TEST_F(CombatMessagesTest, RepulseStepLossMarkAndPursuitEcho) {
 
   TPursuitFireMsg p;
   const std::uint8_t pursuit[] = {1, 1, 2, 0};
-  const std::uint8_t tooMany[] = {1, 1, 4, 0};
+  // Pursuit fire may miss, or hit more often than the unit has steps: its dice are the enemy's steps.
+  const std::uint8_t noEffect[] = {1, 1, 0, 0};
+  const std::uint8_t moreThanSteps[] = {1, 1, 4, 0};
+  const std::uint8_t tooMany[] = {1, 1, 17, 0};
   const std::uint8_t wrongSide[] = {0, 1, 1, 0};
   EXPECT_EQ(DecodePursuitEchoMsg(pursuit, 4, &p), nullptr);
+  EXPECT_EQ(DecodePursuitEchoMsg(noEffect, 4, &p), nullptr);
+  EXPECT_EQ(DecodePursuitEchoMsg(moreThanSteps, 4, &p), nullptr);
   EXPECT_NE(DecodePursuitEchoMsg(tooMany, 4, &p), nullptr);
+  // A unit eliminated since (an HQ of no steps mobilized out of its battle): the echo is passed over.
+  const std::uint8_t gone[] = {1, 2, 0, 0};
+  Units[1][2].Status = StatusEliminated;
+  EXPECT_EQ(DecodePursuitEchoMsg(gone, 4, &p), nullptr);
   EXPECT_NE(DecodePursuitEchoMsg(wrongSide, 4, &p), nullptr);
   EXPECT_NE(DecodePursuitEchoMsg(pursuit, 5, &p), nullptr);
 }

@@ -984,7 +984,7 @@ TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
   EXPECT_EQ(State(), CombatStateWait);
   EXPECT_EQ(Drive().Get([] { return SuspendFlag.load(); }), 0);
-  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 2, 0}); });  // more steps than it has now
+  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 17, 0}); });  // more hits than pursuit fire's dice
   Settle();
   EXPECT_EQ(Drive().Get([] { return Units[SideGerman][7].Steps; }), 1);
   // Refused: the replay of a file that does not hold together ends the PBEM run.
@@ -1003,6 +1003,33 @@ TEST_F(CombatWindowTest, TheReplayTakesTheResolversPursuitFireEcho) {
 
 namespace mgtest {
 namespace {
+
+// The echo of pursuit fire that took more steps than the unit has eliminates it; an echo of a unit
+// eliminated since (an HQ of no steps mobilized out of its battle) is passed over. Neither ends the run.
+TEST_F(CombatWindowTest, TheReplayTakesAnEchoThatEliminatesOrFindsTheUnitGone) {
+  RecordingComms comms;
+  Drive().Call([] {
+    PlayMode = ModePBEM;
+    LocalSide = SideGerman;
+    OtherSide = SideSoviet;
+    Place(SideGerman, 7, {12, 12}, UnitInfantry, 2, 0, false);
+    Place(SideGerman, 55, {14, 12}, UnitHQ, 0, 0, false);
+    RUFHex(&Units[SideGerman][55]);
+    EliminateUnit(&Units[SideGerman][55]);
+  });
+  Open(CombatModeReplay);
+  ASSERT_EQ(State(), CombatStateWait);
+  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 7, 4, 0}); });
+  Settle();
+  EXPECT_EQ(Drive().Get([] { return int{Units[SideGerman][7].Status}; }), StatusEliminated);
+  Drive().Call([] { DeliverGameMsg(MsgPursuitFire, {1, 55, 0, 0}); });
+  Settle();
+  EXPECT_EQ(State(), CombatStateWait);
+  EXPECT_EQ(std::find_if(comms.Calls.begin(), comms.Calls.end(),
+                         [](const std::string& c) { return c.rfind("Reject ", 0) == 0; }),
+            comms.Calls.end());
+  EXPECT_FALSE(Drive().Finished());
+}
 
 TEST_F(CombatWindowTest, ARoutineCalledInAModeItDoesNotServeSaysSoAndGoesOn) {
   Drive().Call([] {

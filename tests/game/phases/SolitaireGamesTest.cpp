@@ -22,6 +22,7 @@
 #include "phases/SavePhase.h"
 #include "phases/Sequencer.h"
 #include "platform/sys/Rand.h"
+#include "platform/win/EndSession.h"
 #include "tests/game/display/support/AppFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -38,6 +39,7 @@ struct GameRow {
   // The kinds of battle the row's game fights, comma-separated (the player's BattleKinds names).
   const char* Kinds;
   bool Sea;  // a unit moves by sea
+  bool RailMobilization;  // a supreme HQ mobilizes by rail, where its land move falls short
 };
 
 void PrintTo(const GameRow& r, std::ostream* os) { *os << r.Name; }
@@ -48,19 +50,19 @@ constexpr const char* kFieldKinds = "required,optional,unsupported,strike";
 
 // Leningrad and Sevastopol are in reach of German units from winter 1941 to summer 1943 only; out of
 // an HQ's range their attack there is forced unsupported. Winter 1943 has no air strike: no activated
-// HQ reaches one of its battles. In winter 1944 the HQs the player may activate stand three to six
-// hexes behind the front with no supreme commands, and no unit in their command reaches an enemy hex
-// in two turns: that game fights no battle.
+// HQ reaches one of its battles. In winter 1944 the HQs stand three to six hexes behind the front and no
+// unit in their command reaches an enemy hex: the Soviet player calls on Stavka, whose supreme commands
+// move units out of command into the German start line.
 const GameRow kGames[] = {
-    {"campaign", 116, 7, 2, true, kFieldKinds, true},
-    {"summer41", 108, 11, 2, false, kFieldKinds, true},
-    {"winter41", 109, 12, 2, false, kFortressKinds, false},
-    {"summer42", 110, 13, 2, false, kFortressKinds, false},
-    {"winter42", 111, 14, 2, false, kEveryKind, false},
-    {"summer43", 112, 15, 2, false, kEveryKind, false},
-    {"winter43", 113, 16, 2, false, "required,optional,unsupported", false},
-    {"summer44", 114, 17, 2, false, "required,unsupported", true},
-    {"winter44", 115, 18, 2, false, "", false},
+    {"campaign", 116, 7, 2, true, kFieldKinds, true, true},
+    {"summer41", 108, 11, 2, false, kFieldKinds, true, true},
+    {"winter41", 109, 12, 2, false, kFortressKinds, false, true},
+    {"summer42", 110, 13, 2, false, kFortressKinds, false, true},
+    {"winter42", 111, 14, 2, false, kEveryKind, false, true},
+    {"summer43", 112, 15, 2, false, kEveryKind, false, true},
+    {"winter43", 113, 16, 2, false, "required,optional,unsupported", false, true},
+    {"summer44", 114, 17, 2, false, "required,optional,unsupported", true, true},
+    {"winter44", 115, 18, 2, false, "required,optional,unsupported", false, true},
 };
 
 std::set<std::string> KindsOf(const char* list) {
@@ -216,6 +218,9 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
   if (row.Sea) {
     EXPECT_GT(player.SeaMoves, 0) << log;
   }
+  if (row.RailMobilization) {
+    EXPECT_GT(player.RailMobilized, 0) << log;
+  }
   for (const std::string& b : mgtest::Boxes.Texts) EXPECT_EQ(b.find("Fatal"), std::string::npos) << b;
   std::string kinds;
   for (const auto& [k, n] : player.BattleKinds) kinds += k + " " + std::to_string(n) + ", ";
@@ -224,8 +229,10 @@ TEST_P(SolitaireGames, PlayedThroughTheWindowsForItsTurns) {
       std::printf("[ game ] %s: %s\n", row.Name, l.c_str());
   for (const std::string& b : mgtest::Boxes.Texts)
     if (b.rfind("Attack:", 0) == 0 || b.find("rror") != std::string::npos) std::printf("[ game ] %s box: %s\n", row.Name, b.c_str());
-  std::printf("[ game ] %s: battles by kind: %s sea moves %d, mobilized HQs %d\n", row.Name, kinds.c_str(),
-              player.SeaMoves, player.Mobilized);
+  std::printf("[ game ] %s: battles by kind: %s sea moves %d, mobilized HQs %d (by rail %d, by sea %d), supreme HQs "
+              "called on %d\n",
+              row.Name, kinds.c_str(), player.SeaMoves, player.Mobilized, player.RailMobilized, player.SeaMobilized,
+              player.SupremeActivations);
   std::printf("[ game ] %s: deployed %d, bought %d, entered %d, activated %d, moves %d, rail %d, take-backs %d, "
               "attacks %d, battles %d, strikes %d, saves %d, blitz HQs %d\n[ game ] steps %s\n",
               row.Name, player.Deployed, player.Bought, player.Entered, player.Activated, player.Moves,
@@ -355,6 +362,42 @@ TEST_F(SaveAndResume, EveryPhaseEndOfACampaignTurnResumesToTheSavedState) {
   std::printf("[ game ] %zu saves resumed, going on at steps %s\n", saves.size(), list.c_str());
   for (int s : {GameStepMovement, GameStepMobilization, GameStepCombat})
     EXPECT_TRUE(steps.count(s)) << "no save before step " << s << ": " << list;
+}
+
+}  // namespace
+
+namespace {
+
+class SessionEnd : public SolitaireGames {};
+
+// The session ends (SIGTERM) while the player's "Quit Game?" stands in the middle of a phase: the box
+// is given up and the program ends, and the phase open then is not ended on the way out: no save is
+// made of it (the last one, of the phase before, stays as it was).
+TEST_F(SessionEnd, WhileTheQuitQuestionStandsEndsTheProgramWithoutEndingThePhase) {
+  SaveFileName.clear();
+  StartApp(true);
+  mgtest::ScriptedPlayer player(Drive(), 9);
+  player.AnswerBoxes();
+  ASSERT_TRUE(ChooseStartupOptions({105, 108}, "Tester"));
+  Drive().RunUntilIdle(1000);
+  player.SaveAs = (work_ / "summer41.mg").string();
+  for (int guard = 0; guard < 200 && player.Kind() != "Movement"; ++guard) {
+    Drive().Call([] { AutoSaveGame = SaveFileName.empty() ? AutoSaveGame : 1; });
+    if (!player.Step()) Drive().RunUntilIdle(2000);
+  }
+  ASSERT_EQ(player.Kind(), "Movement");
+  ASSERT_TRUE(fs::exists(player.SaveAs));
+  ASSERT_TRUE(Drive().Get([] { return AutoSaveGame != 0; }));
+  const std::string before = FileBytes(player.SaveAs);
+  // The box as the program shows it, waiting for the player.
+  Drive().Call([] { platform::InstallDialogSystem(); });
+  Command(CM_EXIT);
+  ASSERT_NE(platform::FindBox(Drive(), "Verification"), HWND{0});
+  platform::RequestEndSession();
+  Drive().RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_TRUE(FileBytes(player.SaveAs) == before) << "the movement phase was saved on the way out";
 }
 
 }  // namespace

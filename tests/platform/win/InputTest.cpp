@@ -1,6 +1,10 @@
 // Input: double clicks, capture, focus, disabled windows, keys and typed text, and the driver's
 // turn-taking with a modal box.
 
+#include <chrono>
+#include <thread>
+
+#include "platform/win/EndSession.h"
 #include "platform/win/ModalLoop.h"
 #include "tests/platform/win/TestWindows.h"
 #include "tests/support/PlatformFixture.h"
@@ -194,6 +198,31 @@ TEST_F(InputTest, ClickThatOpensAModalBoxReturnsWithTheBoxOpen) {
   Drive().Call([] { PostQuitMessage(3); });
   EXPECT_TRUE(Drive().Finished());
   EXPECT_EQ(Drive().ExitCode(), 3);
+}
+
+// The session's end (SIGTERM, taken by the program) wakes a program that waits in a box between the
+// driver's calls: it ends by itself, with no call made.
+TEST_F(InputTest, TheSessionsEndReachesAProgramWaitingInABoxBetweenTheDriversCalls) {
+  int returned = -1;
+  Drive().Start([&] {
+    auto* opener = new TBoxOpener;
+    opener->Create();
+    int code = mgtest::RunMessageLoop();
+    returned = opener->Returned;
+    platform::DeleteWindowObject(opener);
+    return code;
+  });
+  HWND openerWnd = Drive().FindWindow(nullptr, "Opener");
+  ASSERT_TRUE(openerWnd);
+  Drive().ClickWindow(openerWnd, POINT{10, 10});
+  ASSERT_TRUE(Drive().FindWindow(nullptr, "Box"));
+  std::thread([] { platform::RequestEndSession(); }).join();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Drive().Finished() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(Drive().Finished()) << "still waiting in the box";
+  EXPECT_EQ(Drive().ExitCode(), 0);
+  EXPECT_EQ(returned, 1) << "the box's loop was given up";
 }
 
 TEST_F(InputTest, DriverMovesVirtualTimeThroughTimersAndRunsUntilIdle) {
