@@ -198,6 +198,9 @@ class ScriptedPlayer {
     if (!d_.Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin) != nullptr; }))
       d_.RunUntil([] { return SuspendFlag == 0; }, 60000);
     d_.RunUntilIdle(60000);
+    // While a message of this copy waits for its answer, the wait holds the main window disabled, so a
+    // player's next act comes after it; the commands this player posts would get in between.
+    d_.RunUntil([] { return gMessageLayer.AckWaitDepth == 0; }, 60000);
     return true;
   }
 
