@@ -602,7 +602,17 @@ void TMapDisp::RedrawHex(const THexPos& h) {
   HexToClient(h, c);
   TRect r(c.x, c.y, c.x + s.HexW, c.y + s.HexH);
   r &= TRect(0, 0, ClientSize.cx, ClientSize.cy);
-  if (!r.IsEmpty()) InvalidateRect(r, false);
+  if (!r.IsEmpty() && Drawn) {
+    // Shown at once, as Paint would show the rectangle: a moving unit redraws a hex at every step.
+    TClientDC client(HWindow);
+    if (GameMap->Palette) {
+      client.SelectObject(*GameMap->Palette, false);
+      client.RealizePalette();
+    }
+    client.BitBlt(r.left, r.top, r.Width(), r.Height(), *ViewDC, r.left + s.ColPitch, r.top + s.HalfH, SRCCOPY);
+  } else if (!r.IsEmpty()) {
+    InvalidateRect(r, false);
+  }
   UpdateWindow();
 }
 
