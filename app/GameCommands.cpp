@@ -1,5 +1,6 @@
 #include "app/GameCommands.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/drive/Driver.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/drive/LineDriver.h"
+#include "platform/sys/Clock.h"
 
 namespace {
 
@@ -37,12 +39,28 @@ bool Number(const std::string& s, long lo, long hi, long* out) {
 }  // namespace
 
 void AddGameLineCommands() {
-  // Each copy runs on its own virtual clock while frames cross in real time: while a message of this
-  // copy waits for its answer, its clock stands still (for a real-time moment), so no resend or
-  // time-out fires on a frame still in transit.
+  // Each copy runs on its own virtual clock while frames cross in real time. While a message of this
+  // copy waits for its answer, its clock keeps at most half the pace of real time from the send on: the
+  // other copy may be busy for a while (a move's animation refuses messages), and this copy's ten
+  // seconds of resends must not pass in a moment of real time, nor a frame in transit time out.
   platform::Driver::SetClockGate([] {
-    return gMessageLayer.WaitingForAck.load() && !gMessageLayer.NakReceived.load() &&
-           DPlayContext.RemotePlayer.load() != 0;
+    struct Pace {
+      bool On = false;
+      std::uint8_t Seq = 0;
+      std::chrono::steady_clock::time_point Real;
+      std::uint64_t Virtual = 0;
+    };
+    static Pace pace;
+    if (!gMessageLayer.WaitingForAck.load() || DPlayContext.RemotePlayer.load() == 0) {
+      pace.On = false;
+      return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t virtualNow = platform::Clock::Get().NowMs();
+    const std::uint8_t seq = gMessageLayer.AwaitSeq.load();
+    if (!pace.On || pace.Seq != seq || virtualNow < pace.Virtual) pace = {true, seq, now, virtualNow};
+    const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - pace.Real).count();
+    return static_cast<long long>(2 * (virtualNow - pace.Virtual)) > realMs;
   });
   platform::AddLineCommand("session", [](platform::Driver& d, const std::string&) -> std::string {
     const int port = d.Get([] { return static_cast<int>(HostedPort()); });

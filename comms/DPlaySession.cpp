@@ -67,6 +67,7 @@ class TSessionEvents final : public platform::net::SessionEvents {
   }
   void OnPeerLeft(const std::string& reason) override {
     if (DPlayContext.RemotePlayer.exchange(0, std::memory_order_acq_rel) == 0) return;
+    TraceMsg(("session: " + reason).c_str());
     if (gMessageLayer.Events) gMessageLayer.Events->PostReport("Session: " + reason + "\r\n");
     PostSystemText(gMessageLayer, Notice("\"%s\" has left game\r\n"));
   }

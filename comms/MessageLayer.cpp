@@ -52,6 +52,16 @@ static_assert(LayoutIsSound<TGameMsgHeader>() && LayoutIsSound<TAckMsg>());
 
 namespace {
 
+std::atomic<TMsgTrace> gTrace{nullptr};
+
+void Trace(const TMsgEndpoint& ep, const char* fmt, long a, long b = 0, long c = 0) {
+  const TMsgTrace t = gTrace.load(std::memory_order_relaxed);
+  if (!t || &ep != &gMessageLayer) return;
+  char text[160];
+  std::snprintf(text, sizeof text, fmt, a, b, c);
+  t(text);
+}
+
 void Report(TMsgEndpoint& ep, const char* fmt, long a, long b = 0) {
   char text[160];
   std::snprintf(text, sizeof text, fmt, a, b);
@@ -72,6 +82,7 @@ void SendAnswer(TMsgEndpoint& ep, std::uint32_t type, std::uint8_t seq, ComStat 
 
 bool Resend(TMsgEndpoint& ep) {
   ep.Count(StatResends);
+  Trace(ep, "resend seq %ld", ep.SendSeq.load() - 1);
   return ep.Link && ep.Link->SendFrame(ep.SendMsgBuf, ep.SendMsgLen);
 }
 
@@ -119,6 +130,7 @@ SendResult SendOnLink(TMsgEndpoint& ep, std::uint16_t type, std::uint16_t length
   ep.NakReceived = 0;
   ep.WaitingForAck.store(1, std::memory_order_release);
   ep.Count(StatOG);
+  Trace(ep, "send seq %ld type %ld len %ld", seq, type, length);
   if (!ep.Link->SendFrame(ep.SendMsgBuf, ep.SendMsgLen)) {
     ep.WaitingForAck = 0;
     FatalError("GameComX", 90, 0);
@@ -136,18 +148,24 @@ void AckWaitStart(TMsgEndpoint& ep, TAckWait& w) {
   w.Target = ep.AwaitSeq.load();
   w.TickCount = 20;
   w.Rounds = 5;
-  if (ep.NakReceived && ep.WaitingForAck && ep.Link) Resend(ep);
-  ep.NakReceived = 0;
+  // Cleared before the resend: its own refusal may come back before the resend returns.
+  if (ep.NakReceived.exchange(0) && ep.WaitingForAck && ep.Link) Resend(ep);
 }
 
 AckWaitStep AckWaitTick(TMsgEndpoint& ep, TAckWait& w) {
   if (AckWaitDone(ep, w.Target)) return AckWaitStep::Acked;
   if (!ep.RemotePresent()) return AckWaitStep::OpponentLeft;
-  if (--w.TickCount != 0) return AckWaitStep::Waiting;
-  if (--w.Rounds == 0) return AckWaitStep::Failed;
-  w.TickCount = 20;
-  const bool sent = Resend(ep);
+  if (--w.TickCount == 0) {
+    if (--w.Rounds == 0) return AckWaitStep::Failed;
+    w.TickCount = 20;
+  } else if (!ep.NakReceived) {
+    return AckWaitStep::Waiting;
+  }
+  // A round's end, or a refusal: the other copy is busy for a moment (its slot not yet emptied, an
+  // animation), so the message goes again at the next tick rather than a round later. The rounds still
+  // end the wait after ten seconds. The mark is cleared first, as at the start.
   ep.NakReceived = 0;
+  const bool sent = Resend(ep);
   return sent ? AckWaitStep::Waiting : AckWaitStep::ResendFailed;
 }
 
@@ -181,6 +199,7 @@ void ReceiveGameMsg(TMsgEndpoint& ep, const std::uint8_t* bytes, std::size_t siz
       // Taken before; its answer went astray.
       SendAck(ep, static_cast<std::uint8_t>(h.SendSeq + 1));
       ep.Count(StatDup);
+      Trace(ep, "recv seq %ld type %ld: again, acked", h.SendSeq, static_cast<long>(h.Type));
       return;
     }
     char text[200];
@@ -194,12 +213,15 @@ void ReceiveGameMsg(TMsgEndpoint& ep, const std::uint8_t* bytes, std::size_t siz
   if (ep.MsgAvail.load(std::memory_order_acquire)) {
     SendNak(ep, static_cast<std::uint8_t>(expected + 1));
     ep.Count(StatAvail);
+    Trace(ep, "recv seq %ld type %ld: refused, slot holds type %ld", h.SendSeq, static_cast<long>(h.Type), ep.MsgSlotType);
     return;
   }
   const HWND receiver = ep.MsgHandlerWindow.load();
   if (!receiver || ep.SuspendFlag.load()) {
     SendNak(ep, static_cast<std::uint8_t>(expected + 1));
     ep.Count(ep.SuspendFlag.load() ? StatSusp : StatNoMsgH);
+    Trace(ep, ep.SuspendFlag.load() ? "recv seq %ld type %ld: refused, suspended" : "recv seq %ld type %ld: refused, no receiver",
+          h.SendSeq, static_cast<long>(h.Type));
     return;
   }
   ep.MsgSlotType = static_cast<std::uint16_t>(h.Type);
@@ -207,6 +229,7 @@ void ReceiveGameMsg(TMsgEndpoint& ep, const std::uint8_t* bytes, std::size_t siz
   std::memcpy(ep.MsgSlotData, bytes + GameMsgHeaderSize, h.Length);
   ep.RecvSeq = static_cast<std::uint8_t>(expected + 1);
   SendAck(ep, static_cast<std::uint8_t>(expected + 1));
+  Trace(ep, "recv seq %ld type %ld len %ld: acked", h.SendSeq, static_cast<long>(h.Type), h.Length);
   ep.MsgAvail.store(1, std::memory_order_release);
   AnnounceSlot(ep);
 }
@@ -220,15 +243,19 @@ void HandleAckMsg(TMsgEndpoint& ep, const std::uint8_t* bytes, std::size_t size)
   DecodeFrom(m, bytes);
   if (!ep.WaitingForAck.load(std::memory_order_acquire) || m.AckSeq != ep.AwaitSeq.load()) {
     ep.Count(StatOOSeq);
+    Trace(ep, "answer %ld for %ld out of turn (awaiting %ld)", static_cast<long>(m.Type), m.AckSeq,
+          ep.WaitingForAck.load() ? ep.AwaitSeq.load() : -1);
     return;
   }
   if (m.Type == MsgNak) {
     ep.NakReceived = 1;
     ep.Count(StatNakRx);
+    Trace(ep, "refused: %ld", m.AckSeq);
     if (ep.Events) ep.Events->PostNakReceived();
     return;
   }
   ep.Count(StatAckRx);
+  Trace(ep, "acked: %ld", m.AckSeq);
   ep.NakReceived = 0;
   ep.WaitingForAck.store(0, std::memory_order_release);
   if (ep.Events) ep.Events->PostAckReceived();
@@ -307,6 +334,7 @@ bool TakeFromSlot(TMsgEndpoint& ep, std::uint16_t* type, std::uint16_t* length, 
   if (length) *length = static_cast<std::uint16_t>(n);
   if (data && capacity) std::memcpy(data, ep.MsgSlotData, n < capacity ? n : capacity);
   ep.Count(StatRecDM);
+  Trace(ep, "taken type %ld len %ld", ep.MsgSlotType, static_cast<long>(n));
   // Cleared before the slot is free, so the next message is announced.
   ep.SlotAnnouncedTo = 0;
   ep.MsgAvail.store(0, std::memory_order_release);
@@ -390,6 +418,11 @@ bool PutSlotMsg(std::uint16_t type, std::uint16_t length, const void* data) {
   ep.SlotAnnouncedTo = ep.MsgHandlerWindow.load();
   ep.MsgAvail.store(1, std::memory_order_release);
   return true;
+}
+
+void SetMsgTrace(TMsgTrace trace) { gTrace = trace; }
+void TraceMsg(const char* text) {
+  if (const TMsgTrace t = gTrace.load(std::memory_order_relaxed)) t(text);
 }
 
 void SetMsgLink(TMsgLink* link) { gMessageLayer.Link = link; }

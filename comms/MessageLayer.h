@@ -84,7 +84,8 @@ SendResult SendOnLink(TMsgEndpoint& ep, std::uint16_t type, std::uint16_t length
 // Whether the wait for the message answered by `awaitSeq` is over.
 bool AckWaitDone(const TMsgEndpoint& ep, std::uint8_t awaitSeq);
 
-// One acknowledgement wait: 20 ticks of 100 ms a round, five rounds; resends at each round's end.
+// One acknowledgement wait: 20 ticks of 100 ms a round, five rounds; resends at each round's end and
+// at the tick after a refusal.
 struct TAckWait {
   std::uint8_t Target = 0;  // AwaitSeq of the message waited for
   std::uint16_t TickCount = 20;
@@ -159,6 +160,11 @@ std::string MakeGameMsgFrame(std::uint32_t type, std::uint8_t sendSeq, const std
 std::string MakeAnswerFrame(std::uint32_t type, std::uint8_t ackSeq);
 
 // --- Reports.
+// A trace of the exchange, for a test that must see why two copies stopped agreeing: each send, resend,
+// answer and receipt with its number. Null (the default) traces nothing. Called on both threads.
+using TMsgTrace = void (*)(const char* text);
+void SetMsgTrace(TMsgTrace trace);
+void TraceMsg(const char* text);
 // "ComStats: IC=..." with the counters, the slot, the suspend flag and the receiver.
 std::string FormatComStats(const TMsgEndpoint& ep);
 void FormatComStats(char* buffer, std::size_t size);  // of the game's endpoint

@@ -1,5 +1,7 @@
 #include "comms/SendMsgDlg.h"
 
+#include <cstdio>
+
 #include "comms/MsgEvents.h"
 
 #include "comms/Session.h"
@@ -64,10 +66,14 @@ void TSendMsgDlg::EvTimer(UINT timerId) {
   switch (AckWaitTick(gMessageLayer, Wait)) {
     case AckWaitStep::Waiting: return;
     case AckWaitStep::Acked: EndDialog(Acked); return;
-    case AckWaitStep::Failed: EndDialog(Failed); return;
+    case AckWaitStep::Failed:
+      GaveUp = true;
+      EndDialog(Failed);
+      return;
     case AckWaitStep::OpponentLeft: EndDialog(OpponentLeft); return;
     case AckWaitStep::ResendFailed:
       FatalError("GameComX", 57, 0);
+      GaveUp = true;
       EndDialog(Failed);
       return;
   }
@@ -88,16 +94,25 @@ bool InWaitForAckProc() {
   const HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
   for (;;) {
     int result = TSendMsgDlg::Failed;
+    bool gaveUp = false;
     {
       TSendMsgDlg dlg(MainWn);
       result = dlg.Execute();
+      gaveUp = dlg.GaveUp;
     }
     SetCursor(previous);
+    {
+      char text[80];
+      std::snprintf(text, sizeof text, "wait for %d ended: %d", static_cast<int>(ep.AwaitSeq.load()), result);
+      TraceMsg(text);
+    }
     // An outer wait whose message was answered meanwhile ends now, not at its next tick.
     WakeAckWait();
     if (result == TSendMsgDlg::Acked) return true;
     if (Quitting) return false;
     if (result == TSendMsgDlg::OpponentLeft) return OpponentHasLeft();
+    // Broken off by the program's quit request (which goes on to the outer loops): no failure to ask about.
+    if (!gaveUp) return false;
     ShowDPlayDebugWindow(MainWn);
     DebugPrint(">>> Problem sending msg:\r\n");
     DebugHexDump(ep.SendMsgBuf, ep.SendMsgLen);

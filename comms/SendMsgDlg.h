@@ -23,4 +23,5 @@ class TSendMsgDlg : public TDialog {
   int Depth = 0;  // only the innermost wait resends
   TSendMsgDlg* Outer = nullptr;
   bool TimerOn = false;
+  bool GaveUp = false;  // its ten seconds ran out (a quit request also ends it, with Failed)
 };

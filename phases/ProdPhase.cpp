@@ -451,6 +451,7 @@ void TProdPhase::EnterReinforcementAt(const THexPos& hex) {
 
 bool TProdPhase::CanClose() {
   if (Quitting) return true;
+  if (Ending) return false;
   if (Finished) return RemoteDone;
   if (!LocalDone) {
     const bool ask = VerifyEndPhase || (Segment == 40 && SideInfo[LocalSide].ProdPoints >= 11);
@@ -475,7 +476,11 @@ bool TProdPhase::CanClose() {
       StartReinforcementSegment();
     return false;
   }
+  // The send may wait for the answer to the message before it, and the other side's end may come in
+  // that wait: the window must neither close inside its own end nor send its end twice.
+  Ending = 1;
   SendPhaseMsg(MsgProdDone);
+  Ending = 0;
   if (!RemoteDone) {
     SetTitleMsg1("Waiting for other side");
     SetTitleMsg2("to finish production");
@@ -520,6 +525,7 @@ LRESULT TProdPhase::GetEProd(WPARAM wParam, LPARAM lParam) {
   if (type == MsgProdDone) {
     ConsumePhaseMsg();
     RemoteDone = 1;
+    if (Ending) return 1;  // the own end, still sending, closes the window
     if (LocalDone) {
       StopBlinkUnit();
       ClearTitleMsg1();

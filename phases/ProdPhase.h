@@ -35,6 +35,7 @@ class TProdPhase : public TPhaseWindow {
   std::uint8_t LocalDone = 0;
   std::uint8_t RemoteDone = 0;
   std::uint8_t Finished = 0;
+  std::uint8_t Ending = 0;  // the own end is being sent: the other side's end may come meanwhile
   std::int16_t ReinfCount = 0;
   std::int16_t CadreCount = 0;
   std::int16_t Cost = 0;

@@ -146,15 +146,17 @@ void Driver::HoldClock() {
 
 void Driver::Advance(std::uint64_t ms) {
   std::uint64_t target = Now() + ms;
-  HoldClock();
   for (;;) {
     Settle();
     if (Finished()) break;
     std::uint64_t due = 0;
     bool have = Get([&] { return NextTimerDue(MessageFilter{}, Clock::Get().NowMs(), &due); });
     if (!have || due > target) break;
+    // Each move is asked for: a gate that paces the clock must see every step, not the first alone.
+    HoldClock();
     Call([due] { Clock::Get().SetVirtualNow(due); });
   }
+  HoldClock();
   Call([target] { Clock::Get().SetVirtualNow(target); });
 }
 

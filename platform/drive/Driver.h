@@ -45,9 +45,10 @@ class Driver {
 
   // Time.
   void Advance(std::uint64_t ms);  // timers due on the way fire in turn
-  // While `hold` (asked on the driver thread) says so, Advance lets the window thread run what arrives
-  // but moves no time, for at most holdMs of real time: a copy whose frame is on its way to the other
-  // copy must not time out before the answer can come.
+  // Before each move of the clock (to a due timer or an advance's end), while `hold` (asked on the
+  // driver thread) says so, the window thread runs what arrives but no time passes, for at most holdMs
+  // of real time: a copy whose frame is on its way to the other copy must not time out before the
+  // answer can come.
   static void SetClockGate(std::function<bool()> hold, int holdMs = 2000);
   // Until no sent, posted or paint message is pending; timers that fall due meanwhile fire.
   // Periodic timers alone do not keep it going. False when it was still busy after maxMs.

@@ -331,10 +331,18 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
     std::thread ivanThread(work, 0), hansThread(work, 1);
     const auto until = Clock::now() + std::chrono::minutes(2 + 2 * g.Turns);
     std::string diff;
+    int rssTurn[2] = {0, 0};
     while (!stop && Clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       diff = ends_.Compare(ivan.Dir(), hans.Dir());
       if (!diff.empty()) stop = true;
+      // Each copy's resident set as each of its turns begins: one process for the whole game (the
+      // killed copy's thread ends its process meanwhile, so that game is left out).
+      for (int i = 0; i < 2 && !g.Kill; ++i)
+        if (const int t = ends_.LastTurn(i); t > rssTurn[i]) {
+          rssTurn[i] = t;
+          rss_.Add(copies[i]->Name(), t, *copies[i]);
+        }
     }
     const bool late = !stop;
     stop = true;
@@ -417,15 +425,15 @@ const auto kName = [](const auto& info) { return std::string(info.param.Name); }
 // The default run (and the sanitizers' in CI): a few turns of each kind.
 INSTANTIATE_TEST_SUITE_P(Short, TwoCopyGames,
                          ::testing::Values(Game{"pbem_summer41_binary", Mode::Pbem, 108, 5, 2, 0},
-                                           Game{"pbem_campaign_text", Mode::Pbem, 116, 6, 2, 1}),
+                                           Game{"pbem_campaign_text", Mode::Pbem, 116, 6, 2, 1},
+                                           Game{"live_summer41", Mode::Live, 108, 7, 2, 0},
+                                           Game{"live_summer42_killed", Mode::Live, 110, 8, 1, 0, true}),
                          kName);
 
 // The long runs: 50 game turns (100 player turns) each, run by the "long" label (ctest -L long), not
-// by default. The live games are here too while they do not yet run the same way every time.
+// by default.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Long, TwoCopyGames,
                          ::testing::Values(Game{"pbem_campaign_long", Mode::Pbem, 116, 31, 50, 0},
-                                           Game{"live_summer41", Mode::Live, 108, 7, 2, 0},
-                                           Game{"live_summer42_killed", Mode::Live, 110, 8, 1, 0, true},
                                            Game{"live_campaign_long", Mode::Live, 116, 32, 50, 0}),
                          kName);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,6 +81,24 @@ struct PhaseEnd {
   std::string Key, Hashes;
 };
 
+// The message exchange and the player's acts, with the real time, in states/trace.txt: what a test that
+// finds two copies apart, or standing still, reads to see which side held up the other.
+std::mutex gTraceLock;
+std::FILE* gTraceFile = nullptr;
+void TraceLine(const char* text) {
+  std::lock_guard<std::mutex> lock(gTraceLock);
+  if (!gTraceFile) {
+    std::error_code ec;
+    std::filesystem::create_directories("states", ec);
+    gTraceFile = std::fopen("states/trace.txt", "a");
+    if (!gTraceFile) return;
+  }
+  using namespace std::chrono;
+  const long long ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 10000000;
+  std::fprintf(gTraceFile, "%07lld %s\n", ms, text);
+  std::fflush(gTraceFile);
+}
+
 struct PlayerState {
   mgtest::ScriptedPlayer* Player = nullptr;  // lives as long as the program; never freed before the end
   std::string Running;                       // the phase of the step running now
@@ -116,6 +135,7 @@ void RecordPhaseEnd(std::int16_t step) {
     if (index >= kDumpsKept) std::filesystem::remove("states/" + gPlay.Ends[index - kDumpsKept].Key + ".txt", ec);
     // The log outlives the program's end (and a kill), and a PBEM copy's runs add to the same one.
     std::ofstream("states/phases.txt", std::ios::app) << key << " " << hashes << "\n";
+    TraceLine(("phase end " + key).c_str());
   }
   gPlay.Running = PhaseOfStep(step);
 }
@@ -171,7 +191,10 @@ std::string Play(platform::Driver& d, const std::string& args) {
     if (d.Finished()) return "ok ended " + std::to_string(d.ExitCode()) + did + Fatal();
     const std::size_t logged = p.Log.size();
     if (p.Step()) {
-      if (p.Log.size() > logged) did += " " + p.Log.back();
+      if (p.Log.size() > logged) {
+        did += " " + p.Log.back();
+        TraceLine(("player " + p.Log.back()).c_str());
+      }
       still = 0;
       // A phase played again and again with nothing changed: the player cannot end it.
       const std::string now = d.Get([] { return FormatStateDigest() + " " + std::string(TitleMsg1) + " " + ErrText; });
@@ -204,18 +227,7 @@ std::string Play(platform::Driver& d, const std::string& args) {
 }  // namespace
 
 void AddPlayerCommands() {
-  // The game's gate holds this copy's clock while its message waits for the other copy's answer. When
-  // the other copy has refused it for now (it is busy: an animation, a box), the resends go on at the
-  // pace of real time, as they would for a player, not all at once on the virtual clock.
-  platform::Driver::SetClockGate([] {
-    static auto released = std::chrono::steady_clock::now();
-    if (!gMessageLayer.WaitingForAck.load() || DPlayContext.RemotePlayer.load() == 0) return false;
-    if (!gMessageLayer.NakReceived.load()) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - released < std::chrono::milliseconds(100)) return true;
-    released = now;
-    return false;
-  });
+  SetMsgTrace(TraceLine);
   platform::AddLineCommand("play", Play);
   // F5 pressed in the phase window open now, as a player opens the terminal window there.
   platform::AddLineCommand("terminal", [](platform::Driver& d, const std::string&) -> std::string {

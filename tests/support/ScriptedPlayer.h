@@ -52,6 +52,7 @@ namespace mgtest {
 // Every question yes, every notice OK, a failed write given up; logged as the fixture logs boxes.
 inline int AnswerYes(HWND, const char* text, const char* caption, UINT type) {
   Boxes.Texts.push_back(std::string(caption) + ": " + text);
+  TraceMsg(("box " + Boxes.Texts.back()).c_str());
   switch (type & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
@@ -61,6 +62,13 @@ inline int AnswerYes(HWND, const char* text, const char* caption, UINT type) {
     default:
       return IDOK;
   }
+}
+
+// The phase window as the kind the player expects; null once it has gone (in a live game the other
+// copy's message can close it between two of the player's steps).
+template <class W>
+W* Window() {
+  return dynamic_cast<W*>(PhaseWin);
 }
 
 class ScriptedPlayer {
@@ -120,7 +128,10 @@ class ScriptedPlayer {
     const std::string kind = Kind();
     if (kind.empty() || !Mine()) return false;
     // The other side's battle in a live game: this copy only takes its own losses.
-    if (kind == "Combat" && !d_.Get([] { return static_cast<TCombatPhase*>(PhaseWin)->IsPhasingCopy(); })) {
+    if (kind == "Combat" && !d_.Get([] {
+          auto* w = dynamic_cast<TCombatPhase*>(PhaseWin);
+          return !w || w->IsPhasingCopy();
+        })) {
       TakeOwnLosses();
       return true;
     }
@@ -231,7 +242,9 @@ class ScriptedPlayer {
   }
   // The unit panel's click (a unit off the map, or one of a stack).
   void ClickPanelUnit(TUnitRec* u) {
-    d_.Call([u] { ::PostMessage(PhaseWin->HWindow, WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u)); });
+    d_.Call([u] {
+      if (PhaseWin && PhaseWin->HWindow) ::PostMessage(PhaseWin->HWindow, WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u));
+    });
     Idle();
   }
   bool Press(int id) {
@@ -289,7 +302,7 @@ class ScriptedPlayer {
   void ProduceSegment() {
     for (int guard = 0; guard < 60; ++guard) {
       if (!d_.Get([] { return dynamic_cast<TProdPhase*>(PhaseWin) != nullptr && PhaseWin->HWindow; })) return;
-      if (d_.Get([] { return static_cast<TProdPhase*>(PhaseWin)->State; }) != 5) return;
+      if (d_.Get([] { return Window<TProdPhase>() ? Window<TProdPhase>()->State : -1; }) != 5) return;
       Press(IDC_PHASE6);  // Enter
       const THexPos hex = d_.Get([] {
         auto* w = dynamic_cast<TProdPhase*>(PhaseWin);
@@ -517,8 +530,8 @@ class ScriptedPlayer {
       if (!MoveOne(false, true, true)) break;
     if (MoveOne(false)) {
       TUnitRec* u = d_.Get([]() -> TUnitRec* {
-        auto* w = static_cast<TMVPhase*>(PhaseWin);
-        return w->CanUndo() ? &Units[w->UndoRec.Side][w->UndoRec.Unit] : nullptr;
+        auto* w = Window<TMVPhase>();
+        return w && w->CanUndo() ? &Units[w->UndoRec.Side][w->UndoRec.Unit] : nullptr;
       });
       if (u) {
         d_.Call([] { MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0); });
@@ -572,7 +585,7 @@ class ScriptedPlayer {
       const MobChoice c = d_.Get([] { return ChooseMobilization(); });
       if (!c.HQ) return;
       ClickUnit(c.HQ);
-      if (d_.Get([] { return static_cast<THQMobPhase*>(PhaseWin)->State; }) != 2) {
+      if (d_.Get([] { return Window<THQMobPhase>() ? Window<THQMobPhase>()->State : -1; }) != 2) {
         Log.push_back("mobilization: HQ not taken: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
         return;
       }
@@ -583,7 +596,7 @@ class ScriptedPlayer {
                  std::to_string(c.HQ->Hex.Col) + "," + std::to_string(c.HQ->Hex.Row) + " to " + std::to_string(c.To.Col) +
                  "," + std::to_string(c.To.Row) + " status " + std::to_string(c.HQ->Status) + " steps " +
                  std::to_string(c.HQ->Steps) + " mob " + std::to_string(c.HQ->MobState) + " state " +
-                 std::to_string(static_cast<THQMobPhase*>(PhaseWin)->State);
+                 std::to_string(Window<THQMobPhase>() ? Window<THQMobPhase>()->State : -1);
         }));
         Press(IDC_PHASECANCEL);
         return;
@@ -610,7 +623,8 @@ class ScriptedPlayer {
     for (int guard = 0; guard < 40 && Combat() && (State() == CombatStateApplyHits || State() == CombatStatePickDefFire);
          ++guard) {
       TUnitRec* u = d_.Get([]() -> TUnitRec* {
-        auto* w = static_cast<TCombatPhase*>(PhaseWin);
+        auto* w = Window<TCombatPhase>();
+        if (!w) return nullptr;
         if (w->CombatState == CombatStatePickDefFire)
           return gCombat.CurBattle ? BattleListUnit(gCombat.CurBattle->DefSide, w->DefFireIndex) : nullptr;
         return w->LossSide == LocalSide ? UnitToTakeLoss(LocalSide) : nullptr;
@@ -698,7 +712,8 @@ class ScriptedPlayer {
       // A click that changes nothing twice over ends the battle's play here, so a refusal never loops.
       const auto where = [this] {
         return d_.Get([] {
-          auto* w = static_cast<TCombatPhase*>(PhaseWin);
+          auto* w = Window<TCombatPhase>();
+          if (!w) return std::string("closed");
           return std::to_string(w->CombatState) + " " + std::to_string(w->AttFireIndex) + " " +
                  std::to_string(w->LossSide) + " " + std::to_string(gCombat.DiceIndex) + " " + std::string(TitleMsg1);
         });
@@ -707,10 +722,12 @@ class ScriptedPlayer {
       if (s == CombatStateAttFire)
         ClickPanelUnit(d_.Get([] {
           const int side = gCombat.CurBattle ? gCombat.CurBattle->AttSide : PhasingSide;
-          return BattleListUnit(side, static_cast<TCombatPhase*>(PhaseWin)->AttFireIndex);
+          return Window<TCombatPhase>() ? BattleListUnit(side, Window<TCombatPhase>()->AttFireIndex) : nullptr;
         }));
       else if (s == CombatStateApplyHits)
-        ClickPanelUnit(d_.Get([] { return UnitToTakeLoss(static_cast<TCombatPhase*>(PhaseWin)->LossSide); }));
+        ClickPanelUnit(d_.Get([]() -> TUnitRec* {
+          return Window<TCombatPhase>() ? UnitToTakeLoss(Window<TCombatPhase>()->LossSide) : nullptr;
+        }));
       else if (s == CombatStatePickRepulse)
         ClickPanelUnit(d_.Get([] { return GWeakU(); }));
       else

@@ -1,5 +1,6 @@
 // Every test case runs in its own working folder, <build>/test-work/<Suite>.<Case>/, emptied when the
-// case starts, so files a case writes never meet another case's.
+// case starts, so files a case writes never meet another case's. MG_TEST_WORK puts the folders under
+// another root, so that two runs of the same case (a long game played twice) can go side by side.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +18,8 @@ class WorkFolder : public testing::EmptyTestEventListener {
     std::string name = std::string(info.test_suite_name()) + "." + info.name();
     for (char& c : name)
       if (c == '/') c = '_';
-    auto dir = mgtest::BuildDir() / "test-work" / name;
+    const char* root = std::getenv("MG_TEST_WORK");
+    auto dir = (root && *root ? std::filesystem::path(root) : mgtest::BuildDir() / "test-work") / name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir);

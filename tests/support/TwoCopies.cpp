@@ -109,8 +109,8 @@ std::string Copy::Ask(const std::string& line, int realMs) {
     char chunk[65536];
     const ssize_t n = read(out_, chunk, sizeof chunk);
     if (n <= 0) {
-      Wait();
-      return "error ended";
+      // The status says how: an exit code, or minus the signal that ended it.
+      return "error ended " + std::to_string(Wait());
     }
     buffer_.append(chunk, static_cast<std::size_t>(n));
   }

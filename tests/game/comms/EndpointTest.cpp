@@ -169,6 +169,46 @@ TEST(Sender, RefusedMessageGoesOutAgainWhenTheWaitStarts) {
   EXPECT_EQ(p.EventsB.Last(), "gamemsg 7 12 4");
 }
 
+// A receiver whose slot is emptied a moment after it refused takes the message at the next tick, not
+// a round later, also when its refusal of a resend comes back while the resend is still going out; one
+// that keeps refusing still ends the wait at ten seconds.
+TEST(Sender, RefusalInsideAWaitIsSentAgainAtTheNextTick) {
+  struct Case {
+    const char* what;
+    bool staysBusy, answerInside;
+  };
+  for (const Case c : {Case{"busy for a moment", false, false}, Case{"stays busy", true, false},
+                       Case{"refusal inside the resend", false, true}}) {
+    SCOPED_TRACE(c.what);
+    EndpointPair p;
+    p.AtoB.AnswerInside = p.BtoA.AnswerInside = c.answerInside;
+    p.B.MsgHandlerWindow = 7;
+    p.B.SuspendFlag = 1;
+    ASSERT_EQ(SendOnLink(p.A, 12, 4, "abcd"), SendResult::Sent);
+    p.Deliver();
+    TAckWait w;
+    AckWaitStart(p.A, w);  // the refusal sends it again at once: refused again
+    p.Deliver();
+    ASSERT_EQ(p.A.NakReceived.load(), 1);
+    if (!c.staysBusy) p.B.SuspendFlag = 0;
+    int tick = 0;
+    AckWaitStep step = AckWaitStep::Waiting;
+    while (step == AckWaitStep::Waiting && tick < 1000) {
+      ++tick;
+      step = AckWaitTick(p.A, w);
+      p.Deliver();
+    }
+    if (c.staysBusy) {
+      EXPECT_EQ(step, AckWaitStep::Failed);
+      EXPECT_EQ(tick * 100, 10000);
+    } else {
+      EXPECT_EQ(step, AckWaitStep::Acked);
+      EXPECT_LE(tick, 2) << "resent at the first tick";
+      EXPECT_EQ(p.EventsB.Last(), "gamemsg 7 12 4");
+    }
+  }
+}
+
 TEST(Sender, AnswerThatComesInsideTheSendIsNotLost) {
   EndpointPair p;
   p.AtoB.AnswerInside = p.BtoA.AnswerInside = true;

@@ -122,6 +122,20 @@ TEST_F(LiveWait, RetryWaitsTenSecondsMore) {
   EXPECT_EQ(Drive().ExitCode(), 1);
 }
 
+// The player closes the program while a message waits for its answer: the program ends, and no
+// "Communications failure" is asked about (a Yes there would only start the wait again).
+TEST_F(LiveWait, AQuitRequestEndsTheWaitWithoutTheFailureBox) {
+  mgtest::Boxes.Answers = {IDYES, IDYES, IDYES};
+  StartSendAndWait("abcd");
+  Drive().Advance(500);
+  EXPECT_FALSE(Done);
+  Drive().Quit(3);
+  ASSERT_TRUE(Drive().Finished());
+  EXPECT_TRUE(Done);
+  EXPECT_FALSE(Result);
+  for (const std::string& t : mgtest::Boxes.Texts) EXPECT_EQ(t.find("Communications failure"), std::string::npos) << t;
+}
+
 TEST_F(LiveWait, EndsTheMomentTheAnswerComes) {
   StartSendAndWait("abcd");
   Drive().Advance(700);
@@ -134,7 +148,7 @@ TEST_F(LiveWait, EndsTheMomentTheAnswerComes) {
   EXPECT_TRUE(mgtest::Boxes.Texts.empty());
 }
 
-TEST_F(LiveWait, RefusedMessageGoesOutAgainAtOnceAndIsTakenLater) {
+TEST_F(LiveWait, RefusedMessageGoesOutAgainAtOnceAndAtTheNextTick) {
   Drive().Call([] {
     Other->B.MsgHandlerWindow = 0;  // the other copy is between two phases
     Result = SendMsg(12, 4, "abcd");
@@ -143,13 +157,13 @@ TEST_F(LiveWait, RefusedMessageGoesOutAgainAtOnceAndIsTakenLater) {
   Drive().Call([] { Other->Deliver(); });  // refused; the refusal starts the wait, which resends
   EXPECT_EQ(SentFrames(), 2);
   EXPECT_EQ(Drive().Get([] { return gMessageLayer.AckWaitDepth; }), 1);
-  Drive().Call([] { Other->Deliver(); });  // refused again: the wait's next round carries it
+  Drive().Call([] { Other->Deliver(); });  // refused again: the wait's next tick carries it
   EXPECT_EQ(SentFrames(), 2);
   Drive().Call([] { Other->B.MsgHandlerWindow = 8; });
-  Drive().Advance(1900);
+  Drive().Advance(50);
   EXPECT_EQ(SentFrames(), 2);
-  Drive().Advance(100);
-  EXPECT_EQ(SentFrames(), 3) << "two seconds after the wait began";
+  Drive().Advance(50);
+  EXPECT_EQ(SentFrames(), 3) << "a tick after the refusal, not a round later";
   Drive().Call([] { Other->Deliver(); });
   EXPECT_EQ(Drive().Get([] { return gMessageLayer.AckWaitDepth; }), 0);
   EXPECT_EQ(Other->Taken, (std::vector<std::string>{"abcd"}));

@@ -332,6 +332,24 @@ TEST_F(ProdPhase, InteractiveWaitsForTheOthersEnd) {
   EXPECT_FALSE(PhaseOpen());
 }
 
+// Both copies end at once: the other side's end arrives while this side's own end waits to go out
+// (for the answer to the message before it). The end goes out once, and the window closes once.
+TEST_F(ProdPhase, TheOtherSidesEndDuringTheOwnEndIsSentOnce) {
+  if (!Campaign(ModeInteractive, 1)) return;
+  RecordingComms comms;
+  comms.DuringSend = [](std::uint16_t type) {
+    if (type != MsgProdDone) return;
+    DeliverGameMsg(MsgProdDone, {0, 0});
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  };
+  OpenProd(0);
+  Drive().Settle();
+  EXPECT_FALSE(PhaseOpen());
+  const std::vector<int> sent = comms.SentTypes();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), MsgProdDone), 1);
+}
+
 TEST_F(ProdPhase, ItReleasesOnlyTheReplayHoldItSet) {
   if (!Campaign(ModeSolitaire, 1)) return;
   Drive().Call([] { StopReplay(); });

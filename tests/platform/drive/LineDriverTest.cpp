@@ -225,6 +225,10 @@ TEST_F(LineDriverTest, TheClockGateHoldsEveryMoveOfTheClock) {
     EXPECT_TRUE(d.RunUntil([] { return platform::Clock::Get().NowMs() >= 300; }, 1000));
     // The timer falls due at 100, 200 and 300: each move there is asked first.
     EXPECT_GE(asked.size() - byAdvance, 3u);
+    // An advance across two due timers (400, 500) asks before each and before its end.
+    const std::size_t byRun = asked.size();
+    d.Advance(250);
+    EXPECT_GE(asked.size() - byRun, 3u);
     d.Quit();
   }
   platform::Driver::SetClockGate(nullptr);
