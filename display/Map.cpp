@@ -36,18 +36,28 @@ void TMap::ToggleZoom() {
 
 void TMap::DrawHexLabels() {}
 
+TMap::TTools::TTools(HDC compatible)
+    : MarkerDC(compatible), SymDC(compatible), Soviet{TColor(SovietColor)}, German{TColor(GermanColor)} {}
+
+void TMap::CleanupWindow() {
+  Tools.reset();
+  TMapDisp::CleanupWindow();
+}
+
 void TMap::DrawMapObjects() {
   if (!ViewDC) return;
   TDC& view = *ViewDC;
   const bool tac = Zoom == ZoomTac;
-  TClientDC client(HWindow);
-  TMemoryDC markerDC(client);
-  TMemoryDC symDC(client);
+  if (!Tools) Tools = std::make_unique<TTools>(view.GetHDC());
+  TMemoryDC& markerDC = Tools->MarkerDC;
+  TMemoryDC& symDC = Tools->SymDC;
+  TBrush &red = Tools->Red, &black = Tools->Black, &soviet = Tools->Soviet, &german = Tools->German;
+  // Only held while drawing, so the bitmap is free for any other DC in between.
+  struct TSelected {
+    TMemoryDC& Dc;
+    ~TSelected() { Dc.RestoreBitmap(); }
+  } symSelected{symDC};
   if (!tac && OpUnitSym) symDC.SelectObject(*OpUnitSym);
-  TEXTMETRIC tm{};
-  GetTextMetrics(client, &tm);
-  const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
-  TBrush red{TColor(0x0000FF)}, black{TColor(0x000000)}, soviet{TColor(SovietColor)}, german{TColor(GermanColor)};
 
   for (int c = DrawRange.FirstCol; c <= DrawRange.LastCol; ++c) {
     const bool even = (c & 1) == 0;
@@ -101,6 +111,9 @@ void TMap::DrawMapObjects() {
       }
       // d) The air strike allocated to a battle here.
       if (tac && AirStrikeMarks[c][r]) {
+        TEXTMETRIC tm{};
+        GetTextMetrics(TClientDC(HWindow), &tm);
+        const int lineHeight = tm.tmHeight + tm.tmExternalLeading;
         TBrush blue{TColor(AirStrikeBlue)};
         view.SelectObject(blue);
         view.Ellipse(p.x + 26, p.y + 20, p.x + 50, p.y + 44);

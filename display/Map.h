@@ -3,6 +3,8 @@
 // marks, handing left clicks to the phase window (or to the terrain window while it is open), and
 // keeping the zoom's check marks in step.
 
+#include <memory>
+
 #include "display/MapDisp.h"
 
 struct TUnitRec;
@@ -15,6 +17,16 @@ class TMap : public TMapDisp {
   void DrawMapObjects() override;
   void MapLButtonDown(TPoint& point) override;
   void MapLButtonDblClk(TPoint& point) override;
+  void CleanupWindow() override;
+
+ private:
+  // Made at the first drawing and kept: a hex redrawn at every step of a move makes none of them.
+  struct TTools {
+    TMemoryDC MarkerDC, SymDC;
+    TBrush Red{TColor(0x0000FF)}, Black{TColor(0x000000)}, Soviet, German;
+    explicit TTools(HDC compatible);
+  };
+  std::unique_ptr<TTools> Tools;
 };
 
 struct TMapWindowState {

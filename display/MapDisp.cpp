@@ -41,6 +41,10 @@ TMapDisp::~TMapDisp() {
     delete h.InvMask;
     delete h.Temp;
   }
+  for (int p = 0; p < 2; ++p) {
+    delete MaskedDC[p];
+    delete MaskedPicture[p];
+  }
   delete OpPictureDC;
   delete OpPicture;
   delete Grid[0];
@@ -106,6 +110,58 @@ void TMapDisp::MakeHexScratch(int z, HDC dc) {
   h.TempDC = new TMemoryDC(dc);
   h.TempDC->SelectObject(*h.Temp);
   if (GameMap->Palette) h.TempDC->SelectObject(*GameMap->Palette, false);
+}
+
+void TMapDisp::MakeMaskedPictures() {
+  const TMapScale& s = *Scale[ZoomOp];
+  const THexScratch& scratch = HexScratch[ZoomOp];
+  if (!OpPictureDC || !scratch.MaskDC || GameMap->ImageScale == ZoomOp) return;
+  const int picW = OpPicture->Width(), picH = OpPicture->Height();
+  const int cols = GameMap->Cols, rows = GameMap->Rows;
+  // Each hex whose rectangle lies on the shrunk picture, by parity; two that overlap are left out.
+  struct Place {
+    int Col, Row;
+    RECT Rect;
+  };
+  std::vector<Place> places[2];
+  for (int c = 1; c <= cols; ++c)
+    for (int r = 1; r <= rows; ++r) {
+      POINT o;
+      GameMap->HexToMapPixel({static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)}, o);
+      if (o.x % 2 != 0 || o.y % 2 != 0) continue;
+      const RECT rect{o.x / 2, o.y / 2, o.x / 2 + s.HexW, o.y / 2 + s.HexH};
+      if (rect.left < 0 || rect.top < 0 || rect.right > picW || rect.bottom > picH) continue;
+      places[c & 1].push_back({c, r, rect});
+    }
+  MaskedHexes.assign(std::size_t(cols + 1) * std::size_t(rows + 1), 0);
+  TClientDC dc(HWindow);
+  for (int p = 0; p < 2; ++p) {
+    auto& list = places[p];
+    std::vector<bool> overlaps(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (std::size_t j = i + 1; j < list.size(); ++j) {
+        const RECT &a = list[i].Rect, &b = list[j].Rect;
+        if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) overlaps[i] = overlaps[j] = true;
+      }
+    MaskedPicture[p] = new TBitmap(dc, picW, picH);
+    MaskedDC[p] = new TMemoryDC(dc);
+    MaskedDC[p]->SelectObject(*MaskedPicture[p]);
+    if (GameMap->Palette) MaskedDC[p]->SelectObject(*GameMap->Palette, false);
+    MaskedDC[p]->PatBlt(0, 0, picW, picH, BLACKNESS);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (overlaps[i]) continue;
+      const RECT& r = list[i].Rect;
+      // As RedrawHex's scratch bitmap gets it: the picture, then the mask ANDed in.
+      MaskedDC[p]->BitBlt(r.left, r.top, s.HexW, s.HexH, *OpPictureDC, r.left, r.top, SRCCOPY);
+      MaskedDC[p]->BitBlt(r.left, r.top, s.HexW, s.HexH, *scratch.MaskDC, 0, 0, SRCAND);
+      MaskedHexes[std::size_t(list[i].Col) * std::size_t(rows + 1) + std::size_t(list[i].Row)] = 1;
+    }
+  }
+}
+
+bool TMapDisp::InMaskedPicture(const THexPos& h) const {
+  if (h.Col < 1 || h.Row < 1 || h.Col > GameMap->Cols || h.Row > GameMap->Rows || MaskedHexes.empty()) return false;
+  return MaskedHexes[std::size_t(h.Col) * std::size_t(GameMap->Rows + 1) + std::size_t(h.Row)] != 0;
 }
 
 void TMapDisp::MakeGriddedPicture(int z, HDC dc, TDC& picture) {
@@ -483,32 +539,46 @@ void TMapDisp::RedrawHex(const THexPos& h) {
   TPoint p;
   HexToViewPixel(h, p);
   if (p.x < 0 || p.y < 0 || p.x >= ViewSize.cx || p.y >= ViewSize.cy) return;
-  TClientDC client(HWindow);
-  if (GameMap->Palette) {
-    client.SelectObject(*GameMap->Palette, false);
-    client.RealizePalette();
-  }
   THexScratch& scratch = HexScratch[Zoom];
   // The colour masks stand for the one-bit ones only where the view turns set bits white and clear
   // ones black, as a fresh DC does.
   const bool plainColours = FastGrid && scratch.TempDC && ViewDC->GetTextColor() == TColor(0) &&
                             ViewDC->GetBkColor() == TColor(0xFFFFFF);
   if (plainColours) {
-    TPictureDC picture(client, *GameMap);
+    // The palette is realized by the paint that shows the hex; the shrunk picture needs no DC of the
+    // picture itself.
     POINT origin;
     GameMap->HexToMapPixel(h, origin);
+    if (Zoom == ZoomOp && !MaskedTried) {
+      MaskedTried = true;
+      MakeMaskedPictures();
+    }
     TMemoryDC& tempDC = *scratch.TempDC;
-    if (Zoom == GameMap->ImageScale)
-      tempDC.BitBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, SRCCOPY);
-    else if (Zoom == ZoomOp && OpPictureDC && origin.x % 2 == 0 && origin.y % 2 == 0)
-      tempDC.BitBlt(0, 0, s.HexW, s.HexH, *OpPictureDC, origin.x / 2, origin.y / 2, SRCCOPY);
-    else
-      tempDC.StretchBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, ToImage(s.HexW), ToImage(s.HexH), SRCCOPY);
-    tempDC.BitBlt(0, 0, s.HexW, s.HexH, *scratch.MaskDC, 0, 0, SRCAND);
-    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *scratch.InvMaskDC, 0, 0, SRCAND);
-    ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, tempDC, 0, 0, SRCPAINT);
+    if (Zoom == ZoomOp && InMaskedPicture(h)) {
+      ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *scratch.InvMaskDC, 0, 0, SRCAND);
+      ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *MaskedDC[h.Col & 1], origin.x / 2, origin.y / 2, SRCPAINT);
+    } else {
+      if (Zoom == ZoomOp && Zoom != GameMap->ImageScale && OpPictureDC && origin.x % 2 == 0 && origin.y % 2 == 0) {
+        tempDC.BitBlt(0, 0, s.HexW, s.HexH, *OpPictureDC, origin.x / 2, origin.y / 2, SRCCOPY);
+      } else {
+        TPictureDC picture(*ViewDC, *GameMap);
+        if (Zoom == GameMap->ImageScale)
+          tempDC.BitBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, SRCCOPY);
+        else
+          tempDC.StretchBlt(0, 0, s.HexW, s.HexH, picture, origin.x, origin.y, ToImage(s.HexW), ToImage(s.HexH),
+                            SRCCOPY);
+      }
+      tempDC.BitBlt(0, 0, s.HexW, s.HexH, *scratch.MaskDC, 0, 0, SRCAND);
+      ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, *scratch.InvMaskDC, 0, 0, SRCAND);
+      ViewDC->BitBlt(p.x, p.y, s.HexW, s.HexH, tempDC, 0, 0, SRCPAINT);
+    }
   } else
   {
+    TClientDC client(HWindow);
+    if (GameMap->Palette) {
+      client.SelectObject(*GameMap->Palette, false);
+      client.RealizePalette();
+    }
     TBitmap temp(client, s.HexW, s.HexH);
     TMemoryDC tempDC(client);
     tempDC.SelectObject(temp);
@@ -532,7 +602,17 @@ void TMapDisp::RedrawHex(const THexPos& h) {
   HexToClient(h, c);
   TRect r(c.x, c.y, c.x + s.HexW, c.y + s.HexH);
   r &= TRect(0, 0, ClientSize.cx, ClientSize.cy);
-  if (!r.IsEmpty()) InvalidateRect(r, false);
+  if (!r.IsEmpty() && Drawn) {
+    // Shown at once, as Paint would show the rectangle: a moving unit redraws a hex at every step.
+    TClientDC client(HWindow);
+    if (GameMap->Palette) {
+      client.SelectObject(*GameMap->Palette, false);
+      client.RealizePalette();
+    }
+    client.BitBlt(r.left, r.top, r.Width(), r.Height(), *ViewDC, r.left + s.ColPitch, r.top + s.HalfH, SRCCOPY);
+  } else if (!r.IsEmpty()) {
+    InvalidateRect(r, false);
+  }
   UpdateWindow();
 }
 

@@ -99,6 +99,14 @@ class TMapDisp : public TWindow {
     TMemoryDC* InvMaskDC = nullptr;
     TMemoryDC* TempDC = nullptr;
   } HexScratch[2];
+  // For RedrawHex at the Op zoom, made at its first use: the shrunk picture already ANDed with the
+  // hex mask at every hex, one bitmap for each column parity (the rectangles of hexes in columns of
+  // one parity never overlap), so a hex is two blits. A hex left out (odd origin, off the picture)
+  // is drawn through the scratch bitmap.
+  TBitmap* MaskedPicture[2] = {};
+  TMemoryDC* MaskedDC[2] = {};
+  std::vector<std::uint8_t> MaskedHexes;  // by (col, row): 1 where the masked picture holds the hex
+  bool MaskedTried = false;
 
  private:
   // Picture pixels at the image scale into view pixels of the current zoom; the part of the source
@@ -114,6 +122,8 @@ class TMapDisp : public TWindow {
   // picture: the map picture's DC (a bitmap is selected into one DC at a time).
   void MakeGriddedPicture(int zoom, HDC dc, TDC& picture);
   void MakeHexScratch(int zoom, HDC dc);
+  void MakeMaskedPictures();
+  bool InMaskedPicture(const THexPos& hex) const;
   void ClampDrawRange();
   void AfterScroll(int dx, int dy);
   int ToImage(int viewPixels) const;

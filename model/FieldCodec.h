@@ -75,15 +75,25 @@ struct Codec<T[N]> {
     else
       return false;
   }();
+  // A short array of records (a hex's neighbours) is read element by element with no loop.
+  static constexpr bool Unrolled = N <= 8;
   static void Read(T (&v)[N], const std::uint8_t* p) {
     if constexpr (Packed)
       std::memcpy(v, p, Size);
+    else if constexpr (Unrolled)
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (Codec<T>::Read(v[I], p + I * Codec<T>::Size), ...);
+      }(std::make_index_sequence<N>{});
     else
       for (std::size_t i = 0; i < N; ++i) Codec<T>::Read(v[i], p + i * Codec<T>::Size);
   }
   static void Write(const T (&v)[N], std::uint8_t* p) {
     if constexpr (Packed)
       std::memcpy(p, v, Size);
+    else if constexpr (Unrolled)
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (Codec<T>::Write(v[I], p + I * Codec<T>::Size), ...);
+      }(std::make_index_sequence<N>{});
     else
       for (std::size_t i = 0; i < N; ++i) Codec<T>::Write(v[i], p + i * Codec<T>::Size);
   }

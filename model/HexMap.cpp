@@ -121,12 +121,32 @@ namespace {
 // Every hex's neighbours, as GetAdjacentHex gives them, worked out once: the loads check whole arrays.
 struct Adjacency {
   THexPos Across[HexCols][HexRows][7];
+  // The sides of each hex of the map that the hexside check compares: those to another hex of the map,
+  // less those the hex across has already compared (it comes first, and faces this hex).
+  struct Side {
+    std::int16_t Dir, Back;
+    THexPos Other;
+  };
+  Side Checked[HexCols][HexRows][6];
+  std::uint8_t CheckedCount[HexCols][HexRows] = {};
   Adjacency() {
     for (int col = 0; col < HexCols; ++col)
       for (int row = 0; row < HexRows; ++row)
         for (std::int16_t dir = 0; dir <= 6; ++dir)
           Across[col][row][dir] =
               dir == 0 ? THexPos{} : GetAdjacentHex({static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)}, dir);
+    for (int col = 1; col <= MapCols; ++col)
+      for (int row = 1; row <= MapRows; ++row)
+        for (std::int16_t dir = 1; dir <= 6; ++dir) {
+          const THexPos other = Across[col][row][dir];
+          if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
+          const std::int16_t back = static_cast<std::int16_t>(dir > 3 ? dir - 3 : dir + 3);
+          const bool earlier = other.Col < col || (other.Col == col && other.Row < row);
+          if (earlier && Across[other.Col][other.Row][back] ==
+                             THexPos{static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)})
+            continue;
+          Checked[col][row][CheckedCount[col][row]++] = {dir, back, other};
+        }
   }
 };
 const Adjacency& TheAdjacency() {
@@ -137,17 +157,20 @@ const Adjacency& TheAdjacency() {
 }  // namespace
 
 LoadResult CheckHexsides(const THexGrid& hexes, int code, const char* what) {
-  // Both hexes of a hexside hold the same word; nothing in play changes one without the other.
+  // Both hexes of a hexside hold the same word; nothing in play changes one without the other. Each
+  // pair is compared once, from the hex met first, so a disagreement is reported there.
   const Adjacency& adjacent = TheAdjacency();
   for (int col = 1; col <= MapCols; ++col)
-    for (int row = 1; row <= MapRows; ++row)
-      for (int dir = 1; dir <= 6; ++dir) {
-        const THexPos other = adjacent.Across[col][row][dir];
-        if (other.Col < 1 || other.Col > MapCols || other.Row < 1 || other.Row > MapRows) continue;
-        if (hexes[other.Col][other.Row].HexSide[dir > 3 ? dir - 3 : dir + 3] != hexes[col][row].HexSide[dir])
-          return LoadFail(code, "%s: hex %d,%d and hex %d,%d disagree about their hexside", what, col, row, other.Col,
-                          other.Row);
+    for (int row = 1; row <= MapRows; ++row) {
+      const THexRec& hex = hexes[col][row];
+      const int n = adjacent.CheckedCount[col][row];
+      for (int i = 0; i < n; ++i) {
+        const Adjacency::Side& side = adjacent.Checked[col][row][i];
+        if (hexes[side.Other.Col][side.Other.Row].HexSide[side.Back] != hex.HexSide[side.Dir])
+          return LoadFail(code, "%s: hex %d,%d and hex %d,%d disagree about their hexside", what, col, row,
+                          side.Other.Col, side.Other.Row);
       }
+    }
   return LoadOk();
 }
 

@@ -63,37 +63,54 @@ LoadResult CheckHeader(const TSaveHeader& h) {
   return LoadOk();
 }
 
+// What a load reads and checks in, made once and kept: each load then makes no allocation, and the
+// read buffer is not cleared before the file is read into it.
+struct Staged {
+  THexGrid Hexes;
+  TUnitArray Units;
+  TSideRec Sides[2];
+  TStackGrid Stacks;
+  TExitZoneTable Zones;
+};
+struct LoadScratch {
+  std::uint8_t Bytes[SaveGameSize];
+  Staged Records;
+};
+LoadScratch* TheLoadScratch() {
+  static LoadScratch* scratch = new (std::nothrow) LoadScratch;
+  return scratch;
+}
+
+struct ImageBytes {
+  const std::uint8_t* Data;
+  std::size_t Size;
+};
+
 // Every complete part of the image after the header.
-LoadResult CheckArrays(const std::vector<std::uint8_t>& bytes) {
-  struct Staged {
-    THexGrid Hexes;
-    TUnitArray Units;
-    TSideRec Sides[2];
-    TStackGrid Stacks;
-    TExitZoneTable Zones;
-  };
-  std::unique_ptr<Staged> st(new (std::nothrow) Staged());
-  if (!st) return LoadFail(1, "Out of memory for checking the saved game");
-  auto has = [&](std::size_t offset, std::size_t size) { return bytes.size() >= offset + size; };
+LoadResult CheckArrays(const ImageBytes& bytes, Staged* st) {
+  // Records start as fresh ones: a member the file does not hold is never left from the last load.
+  static const Staged fresh{};
+  *st = fresh;
+  auto has = [&](std::size_t offset, std::size_t size) { return bytes.Size >= offset + size; };
   LoadResult r;
   if (has(SaveHexArrayOffset, FileSize<THexGrid>())) {
-    DecodeFrom(st->Hexes, bytes.data() + SaveHexArrayOffset);
+    DecodeFrom(st->Hexes, bytes.Data + SaveHexArrayOffset);
     if (!(r = CheckHexArray(st->Hexes)).Ok()) return r;
   }
   if (has(SaveSideInfoOffset, FileSize<TSideRec[2]>())) {
-    DecodeFrom(st->Sides, bytes.data() + SaveSideInfoOffset);
-    DecodeFrom(st->Units, bytes.data() + SaveUnitsOffset);
+    DecodeFrom(st->Sides, bytes.Data + SaveSideInfoOffset);
+    DecodeFrom(st->Units, bytes.Data + SaveUnitsOffset);
     if (!(r = CheckSides(st->Sides)).Ok()) return r;
     if (!(r = CheckUnits(st->Units, st->Sides, 5, "Bad file format")).Ok()) return r;
     if (has(SaveHexStacksOffset, FileSize<TStackGrid>())) {
-      DecodeFrom(st->Stacks, bytes.data() + SaveHexStacksOffset);
+      DecodeFrom(st->Stacks, bytes.Data + SaveHexStacksOffset);
       if (!(r = CheckStacks(st->Stacks, st->Units, st->Sides)).Ok()) return r;
       if (has(SaveHexArrayOffset, FileSize<THexGrid>()) && !(r = CheckStackFlags(st->Hexes, st->Stacks)).Ok())
         return r;
     }
   }
   if (has(SaveExitZonesOffset, FileSize<TExitZoneTable>())) {
-    DecodeFrom(st->Zones, bytes.data() + SaveExitZonesOffset);
+    DecodeFrom(st->Zones, bytes.Data + SaveExitZonesOffset);
     if (!(r = CheckExitZones(st->Zones)).Ok()) return r;
   }
   return LoadOk();
@@ -143,24 +160,25 @@ void Assign(To& to, const From& from) {
 }  // namespace
 
 LoadResult LoadGameHeader(HFILE file) {
-  std::vector<std::uint8_t> bytes(SaveGameSize);
+  LoadScratch* scratch = TheLoadScratch();
+  if (!scratch) return LoadFail(1, "Out of memory for checking the saved game");
+  std::uint8_t* const data = scratch->Bytes;
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    UINT n = _lread(file, bytes.data() + got, static_cast<UINT>(bytes.size() - got));
+  while (got < SaveGameSize) {
+    UINT n = _lread(file, data + got, static_cast<UINT>(SaveGameSize - got));
     if (n == static_cast<UINT>(HFILE_ERROR) || n == 0) break;
     got += n;
   }
-  bytes.resize(got);
   std::uint32_t magic = 0;
   if (got < 4) return LoadFail(1, "Bad file format: not a saved game");
-  DecodeFrom(magic, bytes.data());
+  DecodeFrom(magic, data);
   if (magic != SaveMagic) return LoadFail(1, "Bad file format: not a saved game (magic %u)", magic);
   if (got < SaveHexArrayOffset) return LoadFail(1, "Bad file format: the header is cut short");
 
   TSaveHeader header;
-  DecodeFrom(header, bytes.data() + SaveHeaderOffset);
+  DecodeFrom(header, data + SaveHeaderOffset);
   LoadResult r = CheckHeader(header);
-  if (r.Ok()) r = CheckArrays(bytes);
+  if (r.Ok()) r = CheckArrays({data, got}, &scratch->Records);
   if (!r.Ok()) return r;
 
   SaveHeader = header;
@@ -171,11 +189,11 @@ LoadResult LoadGameHeader(HFILE file) {
   NonPhasingSide = static_cast<std::int16_t>(!PhasingSide);
   ResumeStep = header.GameStep;
   char name[NameLen];
-  std::memcpy(name, bytes.data() + SaveNameOffset, NameLen);
+  std::memcpy(name, data + SaveNameOffset, NameLen);
   CopyTextField(OpponentName, name, NameLen);
 
   gImage.File = file;
-  gImage.Bytes.assign(bytes.begin() + SaveHexArrayOffset, bytes.end());
+  gImage.Bytes.assign(data + SaveHexArrayOffset, data + got);
   gImage.Cursor = 0;
   gImage.Whole = got == SaveGameSize;
   return LoadOk();

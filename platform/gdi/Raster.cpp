@@ -115,11 +115,38 @@ bool Intersect(RECT* r, const RECT& with) {
   return !Region::RectEmpty(*r);
 }
 
+// The rectangles a DC may touch (DeviceContext::Clip). A DC with neither a system nor an application
+// clip (a memory DC) may touch its whole surface: one rectangle, kept without making a region, as a
+// small drawing into a bitmap is called often.
+class ClipRects {
+ public:
+  explicit ClipRects(const DeviceContext& dc) {
+    if (!dc.systemClip && !dc.state.clip) {
+      if (const Surface* s = dc.Target()) one_ = s->Bounds();
+      if (!Region::RectEmpty(one_)) end_ = 1;
+    } else {
+      region_ = dc.Clip();
+      end_ = region_.Rects().size();
+    }
+  }
+  ClipRects(const ClipRects&) = delete;
+  ClipRects& operator=(const ClipRects&) = delete;
+  const RECT* begin() const { return Data(); }
+  const RECT* end() const { return Data() + end_; }
+  RECT Bounds() const { return region_.IsEmpty() ? (end_ ? one_ : RECT{}) : region_.Bounds(); }
+
+ private:
+  const RECT* Data() const { return region_.IsEmpty() ? &one_ : region_.Rects().data(); }
+  RECT one_{};
+  Region region_;
+  std::size_t end_ = 0;
+};
+
 // Tells the DC's sink the bounds of what r touched within the clip.
-void ReportBounds(DeviceContext& dc, const Region& clip, const RECT& r) {
+void ReportBounds(DeviceContext& dc, const ClipRects& clip, const RECT& r) {
   if (!dc.changed) return;
   RECT b{};
-  for (const RECT& c : clip.Rects()) {
+  for (const RECT& c : clip) {
     const RECT i = Region::IntersectRects(c, r);
     if (Region::RectEmpty(i)) continue;
     if (Region::RectEmpty(b)) {
@@ -155,7 +182,7 @@ void BlitSurface(DeviceContext& dstDc, RECT dst, const DeviceContext& srcDc, int
   dst.bottom -= srcRect.bottom - srcOk.bottom;
   const int ox = srcOk.left - dst.left, oy = srcOk.top - dst.top;  // source = dest + (ox, oy)
 
-  const Region clip = dstDc.Clip();
+  const ClipRects clip(dstDc);
   const SourceConvert conv = MakeConvert(dstDc, *ds, srcDc, *ss);
   const RopRowFn fn = kRopTable[rop];
   const Pixel pat = RopUsesPattern(rop) ? Pattern(dstDc) : 0;
@@ -176,7 +203,7 @@ void BlitSurface(DeviceContext& dstDc, RECT dst, const DeviceContext& srcDc, int
       std::memcpy(snapshot.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(snapW),
                   ss->Row(snapT + y) + snapL, static_cast<std::size_t>(snapW) * sizeof(Pixel));
   }
-  for (const RECT& c : clip.Rects()) {
+  for (const RECT& c : clip) {
     RECT r = dst;
     if (!Intersect(&r, c)) continue;
     const int n = r.right - r.left;
@@ -265,7 +292,7 @@ void StretchSurface(DeviceContext& dstDc, int dx, int dy, int dw, int dh, const 
   ValidSteps(ay, ss->Height(), &ylo, &yhi);
   if (xlo >= xhi || ylo >= yhi) return;
   const RECT dst{ax.dstStart + xlo, ay.dstStart + ylo, ax.dstStart + xhi, ay.dstStart + yhi};
-  const Region clip = dstDc.Clip();
+  const ClipRects clip(dstDc);
   RECT todo = dst;
   if (!Intersect(&todo, clip.Bounds())) return;
 
@@ -321,7 +348,7 @@ void StretchSurface(DeviceContext& dstDc, int dx, int dy, int dw, int dh, const 
   }
   const RopRowFn fn = kRopTable[rop];
   const Pixel pat = RopUsesPattern(rop) ? Pattern(dstDc) : 0;
-  for (const RECT& c : clip.Rects()) {
+  for (const RECT& c : clip) {
     RECT r = todo;
     if (!Intersect(&r, c)) continue;
     for (int y = r.top; y < r.bottom; ++y)
@@ -351,9 +378,9 @@ bool BrushPixel(const DeviceContext& dc, const BrushObject* brush, Pixel* out) {
 void RopRect(DeviceContext& dc, const RECT& surfaceRect, unsigned ropIndex, Pixel pattern) {
   Surface* s = dc.Target();
   if (!s || Region::RectEmpty(surfaceRect)) return;
-  const Region clip = dc.Clip();
+  const ClipRects clip(dc);
   const RopRowFn fn = kRopTable[ropIndex & 0xFF];
-  for (const RECT& c : clip.Rects()) {
+  for (const RECT& c : clip) {
     RECT r = surfaceRect;
     if (!Intersect(&r, c)) continue;
     for (int y = r.top; y < r.bottom; ++y) fn(s->Row(y) + r.left, nullptr, pattern, r.right - r.left);

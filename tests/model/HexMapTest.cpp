@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "model/HexMap.h"
 #include "model/MapTables.h"
 #include "tests/model/support/ModelFixture.h"
@@ -71,6 +73,36 @@ TEST_F(HexMapTest, HexsidesAgreeAcrossEverySide) {
   THexPos leningrad = CityTable[CityLeningrad].Hex;
   for (std::int16_t d = 1; d <= 6; ++d) EXPECT_TRUE(HexArray[leningrad.Col][leningrad.Row].HexSide[d] & HexsideFortress);
   EXPECT_EQ(HexArray[7][7].HexSide[DirN], HexsideClear);
+}
+
+// A disagreement is reported from the hex the check meets first (columns, then rows), whichever of the
+// two hexes holds the odd word and whichever way the side faces from it.
+TEST_F(HexMapTest, AHexsideDisagreementNamesTheHexMetFirst) {
+  ASSERT_TRUE(Build(TerrainCells()).Ok());
+  struct Case {
+    THexPos Hex;
+    std::int16_t Dir;
+    const char* Message;
+  } cases[] = {
+      {{7, 7}, DirN, "Bad file format: hex 7,6 and hex 7,7 disagree about their hexside"},
+      {{7, 7}, DirS, "Bad file format: hex 7,7 and hex 7,8 disagree about their hexside"},
+      {{7, 7}, DirNE, "Bad file format: hex 7,7 and hex 8,6 disagree about their hexside"},
+      {{7, 7}, DirNW, "Bad file format: hex 6,6 and hex 7,7 disagree about their hexside"},
+      {{8, 6}, DirSW, "Bad file format: hex 7,7 and hex 8,6 disagree about their hexside"},
+      {{8, 6}, DirSE, "Bad file format: hex 8,6 and hex 9,7 disagree about their hexside"},
+      {{1, 1}, DirS, "Bad file format: hex 1,1 and hex 1,2 disagree about their hexside"},
+      {{MapCols, MapRows}, DirN, "Bad file format: hex 28,25 and hex 28,26 disagree about their hexside"},
+  };
+  static THexGrid grid;
+  for (const Case& c : cases) {
+    std::memcpy(grid, HexArray, sizeof grid);
+    ASSERT_TRUE(CheckHexsides(grid, 3, "Bad file format").Ok());
+    grid[c.Hex.Col][c.Hex.Row].HexSide[c.Dir] ^= HexsideRail;
+    const LoadResult r = CheckHexsides(grid, 3, "Bad file format");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_STREQ(r.Message, c.Message);
+    EXPECT_EQ(r.Code, 3);
+  }
 }
 
 TEST_F(HexMapTest, HexsideCorrectionsInOrder) {

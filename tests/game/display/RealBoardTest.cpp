@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "display/DisplayHost.h"
@@ -169,6 +170,52 @@ TEST_F(RealBoard, ARedrawnHexLooksAsInAFullRedraw) {
       Map->UpdateWindow();
       EXPECT_EQ(Differ(Client(), full), 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every hex in view redrawn, at views whose hexes start on odd and even picture pixels and reach the
+// picture's edges, looks as in a full redraw: each column parity and each way a hex is drawn.
+TEST_F(RealBoard, EveryHexRedrawnLooksAsInAFullRedraw) {
+  struct Case {
+    int zoom;
+    THexPos start;
+  } cases[] = {
+      {ZoomOp, {1, 1}}, {ZoomOp, {2, 2}}, {ZoomTac, {1, 1}}, {ZoomTac, {2, 3}},
+      {ZoomTac, {Map->MaxFirstCol[ZoomTac], Map->MaxFirstRow[ZoomTac]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " at " << c.start.Col << "," << c.start.Row);
+    Map->Zoom = c.zoom;
+    const auto full = DrawnAt(c.start, true);
+    // A view that differs inside every hex: the picture without units, marks or frames.
+    const int ownership = ShowOwnership;
+    ShowOwnership = 0;
+    AirStrikeMarks[9][6] = 0;
+    HexFrameColor[9][6] = HexFrameColor[10][6] = 0;
+    std::vector<unsigned char> stacks(sizeof HexStacks);
+    std::memcpy(stacks.data(), HexStacks, sizeof HexStacks);
+    std::memset(HexStacks, 0, sizeof HexStacks);
+    const auto bare = DrawnAt(c.start, true);
+    std::memcpy(HexStacks, stacks.data(), sizeof HexStacks);
+    ShowOwnership = ownership;
+    AirStrikeMarks[9][6] = 2;
+    HexFrameColor[9][6] = HexFrameColor[10][6] = *Red;
+    ASSERT_GT(Differ(bare, full), 0);
+    int redrawn = 0;
+    for (int col = 1; col < HexCols; ++col)
+      for (int row = 1; row < HexRows; ++row) {
+        const THexPos h{std::int16_t(col), std::int16_t(row)};
+        if (!Map->IsHexInView(h)) continue;
+        Map->RedrawHex(h);
+        ++redrawn;
+      }
+    Map->UpdateWindow();
+    EXPECT_GT(redrawn, 20);
+    EXPECT_EQ(Differ(Client(), full), 0);
   }
 }
 
