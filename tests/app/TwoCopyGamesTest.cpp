@@ -284,6 +284,7 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
     std::atomic<bool> stop{false};
     std::string failure[2], last[2], survivorEnd;
     std::atomic<bool> terminal{false}, hansSaid{false}, ivanSaid{false}, killed{false};
+    std::atomic<int> parked{0};
     Clock::time_point killedAt{};
     int terminalTries = 0;
     const auto work = [&](int i) {
@@ -332,6 +333,10 @@ class TwoCopyGames : public ::testing::TestWithParam<Game> {
           }
         }
       }
+      // Until the other copy's player has stopped too, this copy goes on taking what comes: a message of
+      // the other copy may still wait for this one's answer, and a copy left standing answers nothing.
+      ++parked;
+      while (parked.load() < 2 && c.Running()) c.Ask("advance 100", 10000);
     };
     std::thread ivanThread(work, 0), hansThread(work, 1);
     const auto until = Clock::now() + std::chrono::minutes(2 + 2 * g.Turns);
