@@ -611,27 +611,25 @@ class ScriptedPlayer {
           if (!MobilizeHQToCheck(&m) && m.Sea) return {hq, to, false, true};
         }
         for (int dist = 10; dist >= 3; --dist)
-          for (std::int16_t c = 1; c <= MapCols; ++c)
-            for (std::int16_t r = 1; r <= MapRows; ++r) {
-              const THexPos to{c, r};
-              if (HexDistance(hq->Hex, to) != dist || HexArray[c][r].Control != side) continue;
-              TMobChoice m;
-              m.HQ = hq;
-              m.Target = to;
-              if (!MobilizeHQToCheck(&m) && m.Rail) return {hq, to, true, false};
-            }
+          if (const THexPos to = AcceptedAt(hq, dist, true); to.Col) return {hq, to, true, false};
       }
       for (int dist = 1; dist <= 2; ++dist)
-        for (std::int16_t c = 1; c <= MapCols; ++c)
-          for (std::int16_t r = 1; r <= MapRows; ++r) {
-            const THexPos to{c, r};
-            if (HexDistance(hq->Hex, to) != dist || HexArray[c][r].Control != side) continue;
-            TMobChoice m;
-            m.HQ = hq;
-            m.Target = to;
-            if (!MobilizeHQToCheck(&m)) return {hq, to};
-          }
+        if (const THexPos to = AcceptedAt(hq, dist, false); to.Col) return {hq, to};
     }
+    return {};
+  }
+  // The first hex of the side's at that distance from the HQ that the mobilization checks accept (by
+  // rail only, when asked); column 0 for none.
+  static THexPos AcceptedAt(TUnitRec* hq, int dist, bool byRail) {
+    for (std::int16_t c = 1; c <= MapCols; ++c)
+      for (std::int16_t r = 1; r <= MapRows; ++r) {
+        const THexPos to{c, r};
+        if (HexDistance(hq->Hex, to) != dist || HexArray[c][r].Control != static_cast<int>(hq->Side)) continue;
+        TMobChoice m;
+        m.HQ = hq;
+        m.Target = to;
+        if (!MobilizeHQToCheck(&m) && (!byRail || m.Rail)) return to;
+      }
     return {};
   }
   void Mobilize() {
