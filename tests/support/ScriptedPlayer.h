@@ -75,7 +75,7 @@ class ScriptedPlayer {
  public:
   // Follows the sequencer's steps from now on, as they run.
   explicit ScriptedPlayer(platform::Driver& d, unsigned seed = 1) : d_(d), rng_(seed) {
-    d_.Call([this] {
+    Call([this] {
       current_ = this;
       SetStepObserver(&ScriptedPlayer::Observe);
     });
@@ -86,7 +86,7 @@ class ScriptedPlayer {
       current_ = nullptr;
     };
     if (d_.Finished()) off();
-    else d_.Call(off);
+    else Call(off);
   }
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
@@ -108,7 +108,7 @@ class ScriptedPlayer {
       RailMobilized = 0, SeaMobilized = 0;
 
   void AnswerBoxes() {
-    d_.Call([] { platform::SetMessageBoxHandler(AnswerYes); });
+    Call([] { platform::SetMessageBoxHandler(AnswerYes); });
   }
 
   // One thing done: a dialog answered or a phase window played to its end. False when nothing is open.
@@ -129,15 +129,15 @@ class ScriptedPlayer {
     const std::string kind = Kind();
     if (kind.empty() || !Mine()) return false;
     // The other side's battle in a live game: this copy only takes its own losses.
-    if (kind == "Combat" && !d_.Get([] {
+    if (kind == "Combat" && !Get([] {
           auto* w = dynamic_cast<TCombatPhase*>(PhaseWin);
           return !w || w->IsPhasingCopy();
         })) {
       TakeOwnLosses();
       return true;
     }
-    const HWND w = d_.Get([] { return PhaseWin->HWindow; });
-    const std::string name = kind + (d_.Get([] { return int{PhasingSide}; }) == SideSoviet ? " Soviet" : " German");
+    const HWND w = Get([] { return PhaseWin->HWindow; });
+    const std::string name = kind + (Get([] { return int{PhasingSide}; }) == SideSoviet ? " Soviet" : " German");
     Log.push_back(name);
     if (Shot) Shot(kind);
     if (kind == "Deployment") Deploy();
@@ -147,19 +147,31 @@ class ScriptedPlayer {
     else if (kind == "Combat") Fight();
     else if (kind == "Mobilization") Mobilize();
     // Whatever is left: the phase ends as the player ends it, segment by segment.
-    for (int k = 0; k < 8 && d_.Exists(w) && Kind() == kind && d_.Get([] { return PhaseWin->HWindow; }) == w; ++k) {
+    for (int k = 0; k < 8 && d_.Exists(w) && Kind() == kind && Get([] { return PhaseWin->HWindow; }) == w; ++k) {
       if (kind == "Combat") CombatSettle();
       if (!d_.Exists(w)) break;
-      d_.Call([w] { ::PostMessage(w, WM_ENDPHASE, 0, 0); });
+      Call([w] { ::PostMessage(w, WM_ENDPHASE, 0, 0); });
       Idle();
       if (kind == "Production") ProduceSegment();
     }
     return true;
   }
 
+  // What the player reads and does on the window thread. Once the program has ended (a quit in the
+  // middle of an act: the opponent gone, "Quit the game?" answered yes) neither runs: the windows it
+  // names are gone.
+  template <class F>
+  auto Get(F f) -> decltype(f()) {
+    if (d_.Finished()) return decltype(f()){};
+    return d_.Get(f);
+  }
+  void Call(const std::function<void()>& f) {
+    if (!d_.Finished()) d_.Call(f);
+  }
+
   // The phase window open now, by what it does; "" for none.
   std::string Kind() {
-    return d_.Get([] {
+    return Get([] {
       if (!PhaseWin || !PhaseWin->HWindow) return std::string();
       if (dynamic_cast<TInitDeplPhase*>(PhaseWin)) return std::string("Deployment");
       if (dynamic_cast<TProdPhase*>(PhaseWin)) return std::string("Production");
@@ -174,7 +186,7 @@ class ScriptedPlayer {
   // Whether the phase window open now waits on this copy's player: always in Solitaire; in a game of
   // two copies the side's own phases (not a replay of the other's), and its losses in the other's battles.
   bool Mine() {
-    return d_.Get([] {
+    return Get([] {
       if (!PhaseWin || !PhaseWin->HWindow) return false;
       if (PlayMode == ModeSolitaire) return true;
       if (auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin)) return !w->Replaying && !w->LocalDone;
@@ -195,7 +207,7 @@ class ScriptedPlayer {
   // Until every animation and timed box is over and nothing is queued.
   bool Idle() {
     // The combat window holds SuspendFlag while it waits for the player's pick: only its queue counts.
-    if (!d_.Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin) != nullptr; }))
+    if (!Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin) != nullptr; }))
       d_.RunUntil([] { return SuspendFlag == 0; }, 60000);
     d_.RunUntilIdle(60000);
     // While a message of this copy waits for its answer, the wait holds the main window disabled, so a
@@ -227,8 +239,8 @@ class ScriptedPlayer {
   }
   void ClickMapAt(POINT (*where)(const void*), const void* arg) {
     d_.Advance(1000);  // two clicks with no time between are a double click, which the map ignores
-    const POINT p = d_.Get([&] { return where(arg); });
-    d_.ClickWindow(d_.Get([] { return MapWn->HWindow; }), p);
+    const POINT p = Get([&] { return where(arg); });
+    d_.ClickWindow(Get([] { return MapWn->HWindow; }), p);
     Idle();
   }
   void ClickHex(const THexPos& hex) {
@@ -246,13 +258,13 @@ class ScriptedPlayer {
   }
   // The unit panel's click (a unit off the map, or one of a stack).
   void ClickPanelUnit(TUnitRec* u) {
-    d_.Call([u] {
+    Call([u] {
       if (PhaseWin && PhaseWin->HWindow) ::PostMessage(PhaseWin->HWindow, WM_UNITCLICK, 0, reinterpret_cast<LPARAM>(u));
     });
     Idle();
   }
   bool Press(int id) {
-    const HWND b = d_.Get([id] {
+    const HWND b = Get([id] {
       TWindow* c = PhaseWin ? PhaseWin->ChildWithId(id) : nullptr;
       return c ? c->HWindow : HWND{0};
     });
@@ -262,7 +274,7 @@ class ScriptedPlayer {
     return true;
   }
   std::string Title1() {
-    return d_.Get([] { return std::string(TitleMsg1); });
+    return Get([] { return std::string(TitleMsg1); });
   }
 
   // --- Deployment: every unit, where the side's rules still need it ---
@@ -273,7 +285,7 @@ class ScriptedPlayer {
         TUnitRec* Unit = nullptr;
         bool All = false, Open = false;
       };
-      const Next n = d_.Get([] {
+      const Next n = Get([] {
         Next x;
         auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin);
         if (!w) return x;
@@ -289,15 +301,15 @@ class ScriptedPlayer {
       });
       if (!n.Open || n.All || !n.Unit) return;
       if (n.Cur != n.Category) ClickPanelUnit(n.Unit);
-      TUnitRec* sel = d_.Get([] {
+      TUnitRec* sel = Get([] {
         auto* w = dynamic_cast<TInitDeplPhase*>(PhaseWin);
         return w ? w->SelUnit : nullptr;
       });
       if (!sel) return;
-      const THexPos to = d_.Get([sel] { return ChooseDeployHex(sel); });
+      const THexPos to = Get([sel] { return ChooseDeployHex(sel); });
       if (!to.Col) return;
       ClickHex(to);
-      if (d_.Get([sel, to] { return sel->Hex == to; })) ++Deployed;
+      if (Get([sel, to] { return sel->Hex == to; })) ++Deployed;
       if (guard == 8 && Shot) Shot("Deployment-placing");
     }
   }
@@ -305,10 +317,10 @@ class ScriptedPlayer {
   // --- Production: every reinforcement entered, a damaged unit brought back to strength ---
   void ProduceSegment() {
     for (int guard = 0; guard < 60; ++guard) {
-      if (!d_.Get([] { return dynamic_cast<TProdPhase*>(PhaseWin) != nullptr && PhaseWin->HWindow; })) return;
-      if (d_.Get([] { return Window<TProdPhase>() ? Window<TProdPhase>()->State : -1; }) != 5) return;
+      if (!Get([] { return dynamic_cast<TProdPhase*>(PhaseWin) != nullptr && PhaseWin->HWindow; })) return;
+      if (Get([] { return Window<TProdPhase>() ? Window<TProdPhase>()->State : -1; }) != 5) return;
       Press(IDC_PHASE6);  // Enter
-      const THexPos hex = d_.Get([] {
+      const THexPos hex = Get([] {
         auto* w = dynamic_cast<TProdPhase*>(PhaseWin);
         if (!w || !w->CurUnit) return THexPos{};
         for (std::int16_t c = 1; c <= MapCols; ++c)
@@ -324,7 +336,7 @@ class ScriptedPlayer {
   void Produce() {
     ProduceSegment();
     if (Title1() != "Select unit to augment") return;
-    TUnitRec* u = d_.Get([]() -> TUnitRec* {
+    TUnitRec* u = Get([]() -> TUnitRec* {
       const int side = LocalSide;
       for (int i = 1; i <= SideInfo[side].UnitCount && i < UnitsPerSide; ++i) {
         TUnitRec& x = Units[side][i];
@@ -335,15 +347,15 @@ class ScriptedPlayer {
       return nullptr;
     });
     if (!u) return;
-    const int before = d_.Get([u] { return int{u->Steps}; });
+    const int before = Get([u] { return int{u->Steps}; });
     ClickUnit(u);
-    if (d_.Get([u] { return int{u->Steps}; }) > before) ++Bought;
+    if (Get([u] { return int{u->Steps}; }) > before) ++Bought;
   }
 
   // --- HQ activation: the first HQs that may be activated, kept in their hexes ---
   void Activate() {
     for (int n = 0; n < 2; ++n) {
-      TUnitRec* hq = d_.Get([n] { return ChooseHQToActivate(n == 1); });
+      TUnitRec* hq = Get([n] { return ChooseHQToActivate(n == 1); });
       if (!hq) break;
       ClickUnit(hq);
       // The second HQ blitzes where the rules offer it, so the blitz phases have a window to play.
@@ -351,16 +363,16 @@ class ScriptedPlayer {
       if (!blitz && !Press(IDC_PHASE3)) break;  // Activate
       if (blitz) ++Blitzes;
       if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);  // Remain
-      if (d_.Get([hq] { return hq->HQActive != 0; })) ++Activated;
+      if (Get([hq] { return hq->HQActive != 0; })) ++Activated;
       if (n == 0 && Shot) Shot("Activation-done");
     }
     // No unit in command reaches an enemy hex: the supreme HQ's commands let units out of command attack.
-    TUnitRec* supreme = d_.Get([] { return ChooseMove(false, true, 0).Unit ? nullptr : SupremeHQToActivate(); });
+    TUnitRec* supreme = Get([] { return ChooseMove(false, true, 0).Unit ? nullptr : SupremeHQToActivate(); });
     if (!supreme) return;
     ClickUnit(supreme);
     if (!Press(IDC_PHASE3)) return;
     if (Title1() == "Deploy or remain in hex?") Press(IDC_PHASE6);
-    if (d_.Get([supreme] { return supreme->HQActive != 0; })) {
+    if (Get([supreme] { return supreme->HQActive != 0; })) {
       ++Activated;
       ++SupremeActivations;
       attackFirst_ = true;
@@ -509,7 +521,7 @@ class ScriptedPlayer {
     return {};
   }
   bool MoveBySea() {
-    const Choice c = d_.Get([] { return ChooseSeaMove(); });
+    const Choice c = Get([] { return ChooseSeaMove(); });
     if (!c.Unit) return false;
     ClickUnit(c.Unit);
     if (!Press(IDC_PHASE4)) {  // Sea MV not offered after all
@@ -517,9 +529,9 @@ class ScriptedPlayer {
       return false;
     }
     ClickHex(c.To);
-    if (!d_.Get([&] { return c.Unit->Hex == c.To; })) {
-      if (d_.Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
-      Log.push_back("sea move refused: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+    if (!Get([&] { return c.Unit->Hex == c.To; })) {
+      if (Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
+      Log.push_back("sea move refused: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
       return false;
     }
     ++SeaMoves;
@@ -528,20 +540,20 @@ class ScriptedPlayer {
   }
   bool MoveOne(bool rail, bool attack = false, bool fortressOnly = false) {
     const std::uint32_t pick = rng_();
-    Choice c = attack ? d_.Get([] { return ChooseFortressAttack(); }) : Choice{};
+    Choice c = attack ? Get([] { return ChooseFortressAttack(); }) : Choice{};
     if (!c.Unit && fortressOnly) return false;
-    if (!c.Unit) c = d_.Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
+    if (!c.Unit) c = Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
     if (!c.Unit) return false;
-    const THexPos from = d_.Get([&] { return c.Unit->Hex; });
+    const THexPos from = Get([&] { return c.Unit->Hex; });
     ClickUnit(c.Unit);
     if (rail && !Press(IDC_PHASE3)) {  // Rail MV not offered after all
       Press(IDC_PHASECANCEL);
       return false;
     }
     ClickHex(c.To);
-    if (!d_.Get([&] { return c.Unit->Hex == c.To; })) {
-      if (d_.Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
-      Log.push_back("move refused: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+    if (!Get([&] { return c.Unit->Hex == c.To; })) {
+      if (Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
+      Log.push_back("move refused: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
       return false;
     }
     (rail ? RailMoves : Moves)++;
@@ -559,14 +571,14 @@ class ScriptedPlayer {
       for (int k = 0; k < 2; ++k) MoveOne(false, true);
     attackFirst_ = false;
     if (MoveOne(false)) {
-      TUnitRec* u = d_.Get([]() -> TUnitRec* {
+      TUnitRec* u = Get([]() -> TUnitRec* {
         auto* w = Window<TMVPhase>();
         return w && w->CanUndo() ? &Units[w->UndoRec.Side][w->UndoRec.Unit] : nullptr;
       });
       if (u) {
-        d_.Call([] { MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0); });
+        Call([] { MainWn->PostMessage(WM_COMMAND, CM_TAKEBACK, 0); });
         Idle();
-        if (d_.Get([&] { return u->Hex == moved_; })) ++TakeBacks;
+        if (Get([&] { return u->Hex == moved_; })) ++TakeBacks;
       }
     }
     for (int k = 0; k < 3; ++k) MoveOne(false);
@@ -634,23 +646,23 @@ class ScriptedPlayer {
   }
   void Mobilize() {
     for (int guard = 0; guard < 8; ++guard) {
-      const MobChoice c = d_.Get([] { return ChooseMobilization(); });
+      const MobChoice c = Get([] { return ChooseMobilization(); });
       if (!c.HQ) return;
       ClickUnit(c.HQ);
-      if (d_.Get([] { return Window<THQMobPhase>() ? Window<THQMobPhase>()->State : -1; }) != 2) {
-        Log.push_back("mobilization: HQ not taken: " + d_.Get([] { return std::string(ErrWn ? ErrText : ""); }));
+      if (Get([] { return Window<THQMobPhase>() ? Window<THQMobPhase>()->State : -1; }) != 2) {
+        Log.push_back("mobilization: HQ not taken: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
         return;
       }
-      const int portUses = d_.Get([&] { return c.Sea ? PortUses[HexArray[c.To.Col][c.To.Row].City] : 0; });
+      const int portUses = Get([&] { return c.Sea ? PortUses[HexArray[c.To.Col][c.To.Row].City] : 0; });
       ClickHex(c.To);
       // Mobilizing an HQ of no steps eliminates it where it arrives.
-      if (d_.Get([&] { return c.HQ->Status != StatusOnMap; })) {
+      if (Get([&] { return c.HQ->Status != StatusOnMap; })) {
         Log.push_back("mobilized HQ " + std::to_string(c.HQ->Uid) + " eliminated, it had no step to lose");
         ++Mobilized;
         continue;
       }
-      if (!d_.Get([&] { return c.HQ->Hex == c.To && c.HQ->MobState == 1; })) {
-        Log.push_back("mobilization refused: " + d_.Get([&] {
+      if (!Get([&] { return c.HQ->Hex == c.To && c.HQ->MobState == 1; })) {
+        Log.push_back("mobilization refused: " + Get([&] {
           return std::string(ErrWn ? ErrText : "") + " hq " + std::to_string(c.HQ->Uid) + " at " +
                  std::to_string(c.HQ->Hex.Col) + "," + std::to_string(c.HQ->Hex.Row) + " to " + std::to_string(c.To.Col) +
                  "," + std::to_string(c.To.Row) + " status " + std::to_string(c.HQ->Status) + " steps " +
@@ -662,22 +674,22 @@ class ScriptedPlayer {
       }
       ++Mobilized;
       // The window's record of the move says how it went; a sea move also used the arrival port.
-      const auto how = d_.Get([] {
+      const auto how = Get([] {
         const TMoveUndoRec& u = static_cast<THQMobPhase*>(PhaseWin)->UndoRec;
         return std::pair<bool, bool>{u.Rail != 0, u.Sea != 0};
       });
       if (how.first && c.Rail) ++RailMobilized;
       if (how.second && c.Sea &&
-          d_.Get([&] { return PortUses[HexArray[c.To.Col][c.To.Row].City]; }) == portUses + 1)
+          Get([&] { return PortUses[HexArray[c.To.Col][c.To.Row].City]; }) == portUses + 1)
         ++SeaMobilized;
       if (Shot && Mobilized == 1) Shot("Mobilization-moved");
     }
   }
 
   // --- Combat: strikes where an HQ can give one, every battle fought ---
-  TCombatPhase* Combat() { return d_.Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin); }); }
+  TCombatPhase* Combat() { return Get([] { return dynamic_cast<TCombatPhase*>(PhaseWin); }); }
   std::uint16_t State() {
-    return d_.Get([] {
+    return Get([] {
       auto* w = dynamic_cast<TCombatPhase*>(PhaseWin);
       return w && w->HWindow ? w->CombatState : std::uint16_t{0};
     });
@@ -690,7 +702,7 @@ class ScriptedPlayer {
   void TakeOwnLosses() {
     for (int guard = 0; guard < 40 && Combat() && (State() == CombatStateApplyHits || State() == CombatStatePickDefFire);
          ++guard) {
-      TUnitRec* u = d_.Get([]() -> TUnitRec* {
+      TUnitRec* u = Get([]() -> TUnitRec* {
         auto* w = Window<TCombatPhase>();
         if (!w) return nullptr;
         if (w->CombatState == CombatStatePickDefFire)
@@ -718,7 +730,7 @@ class ScriptedPlayer {
       }
       if (s == CombatStatePickStrikeHQ) {
         // Each active HQ of the phasing side once: its strike on the first battle it may support.
-        TUnitRec* hq = d_.Get([this]() -> TUnitRec* {
+        TUnitRec* hq = Get([this]() -> TUnitRec* {
           const int side = PhasingSide;
           for (int i = SideInfo[side].FirstHQ; i <= SideInfo[side].LastHQ && i < UnitsPerSide; ++i) {
             TUnitRec& u = Units[side][i];
@@ -732,13 +744,13 @@ class ScriptedPlayer {
           if (State() == CombatStatePickStrikeHQ) return;
           continue;
         }
-        d_.Call([this, hq] { triedHQ_[hq->Side][hq->Uid] = true; });
+        Call([this, hq] { triedHQ_[hq->Side][hq->Uid] = true; });
         ClickPanelUnit(hq);
         CombatSettle();
         if (State() != CombatStatePickStrikeHex) continue;
-        const int before = d_.Get([] { return int{gCombat.NumBattles}; });
+        const int before = Get([] { return int{gCombat.NumBattles}; });
         for (int b = 1; b <= before && State() == CombatStatePickStrikeHex; ++b) {
-          ClickHex(d_.Get([b] { return gCombat.BattleTbl[b].Hex; }));
+          ClickHex(Get([b] { return gCombat.BattleTbl[b].Hex; }));
           CombatSettle();
           if (State() != CombatStatePickStrikeHex) ++Strikes;
         }
@@ -750,23 +762,23 @@ class ScriptedPlayer {
         continue;
       }
       if (s == CombatStatePickBattle) {
-        const std::int16_t index = d_.Get([] {
+        const std::int16_t index = Get([] {
           for (std::int16_t b = 1; b <= gCombat.NumBattles; ++b)
             if (!gCombat.BattleTbl[b].Done) return b;
           return std::int16_t{0};
         });
         if (!index) return;
-        const THexPos hex = d_.Get([index] { return gCombat.BattleTbl[index].Hex; });
-        const BattleRec picked = d_.Get([index] { return gCombat.BattleTbl[index]; });
+        const THexPos hex = Get([index] { return gCombat.BattleTbl[index].Hex; });
+        const BattleRec picked = Get([index] { return gCombat.BattleTbl[index]; });
         // One that cannot be fought unsupported is refused in a box and fought by no one.
-        const bool refused = d_.Get([index] {
+        const bool refused = Get([index] {
           const BattleRec& b = gCombat.BattleTbl[index];
           TUnitRec* def = BattleListUnit(b.DefSide, 0);
           return !b.Required && !b.Supported && def && GetDefenseValue(def) >= 3;
         });
         ClickHex(hex);
         CombatSettle();
-        if (d_.Get([index] { return gCombat.BattleTbl[index].Done == 0 && gCombat.BattleHex != gCombat.BattleTbl[index].Hex; }))
+        if (Get([index] { return gCombat.BattleTbl[index].Done == 0 && gCombat.BattleHex != gCombat.BattleTbl[index].Hex; }))
           return;
         ++Battles;
         if (!refused) RecordKinds(picked, index);
@@ -779,7 +791,7 @@ class ScriptedPlayer {
       }
       // A click that changes nothing twice over ends the battle's play here, so a refusal never loops.
       const auto where = [this] {
-        return d_.Get([] {
+        return Get([] {
           auto* w = Window<TCombatPhase>();
           if (!w) return std::string("closed");
           return std::to_string(w->CombatState) + " " + std::to_string(w->AttFireIndex) + " " +
@@ -788,16 +800,16 @@ class ScriptedPlayer {
       };
       const std::string before = where();
       if (s == CombatStateAttFire)
-        ClickPanelUnit(d_.Get([] {
+        ClickPanelUnit(Get([] {
           const int side = gCombat.CurBattle ? gCombat.CurBattle->AttSide : PhasingSide;
           return Window<TCombatPhase>() ? BattleListUnit(side, Window<TCombatPhase>()->AttFireIndex) : nullptr;
         }));
       else if (s == CombatStateApplyHits)
-        ClickPanelUnit(d_.Get([]() -> TUnitRec* {
+        ClickPanelUnit(Get([]() -> TUnitRec* {
           return Window<TCombatPhase>() ? UnitToTakeLoss(Window<TCombatPhase>()->LossSide) : nullptr;
         }));
       else if (s == CombatStatePickRepulse)
-        ClickPanelUnit(d_.Get([] { return GWeakU(); }));
+        ClickPanelUnit(Get([] { return GWeakU(); }));
       else
         return;
       if (Shot && !shot) {
@@ -817,10 +829,10 @@ class ScriptedPlayer {
   void RecordKinds(const BattleRec& b, std::int16_t index) {
     std::vector<std::string> kinds{b.Required ? "required" : "optional"};
     if (!b.Supported) kinds.push_back("unsupported");
-    if (d_.Get([index] { return gCombat.BattleTbl[index].ForcedUnsupported != 0; }))
+    if (Get([index] { return gCombat.BattleTbl[index].ForcedUnsupported != 0; }))
       kinds.push_back("forced unsupported");
     if (b.StrikeHQ) kinds.push_back("strike");
-    if (d_.Get([&] {
+    if (Get([&] {
           const THexRec& h = HexArray[b.Hex.Col][b.Hex.Row];
           return h.City >= 1 && h.City <= CityCount && (CityTable[h.City].Flags & CityFortress) != 0;
         }))
