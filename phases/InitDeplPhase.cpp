@@ -512,24 +512,25 @@ bool TInitDeplPhase::CanClose() {
   }
   // The sends below may wait for the other copy's answers, and its end may come in that wait: the
   // window must not close (and start the next phase) inside its own end.
-  Ending = 1;
-  StopBlinkUnit();
-  ClearTitleMsg1();
-  ClearTitleMsg2();
-  ClearDetailArea();
-  CloseErrWn();
-  ClearPrompt();
-  if (Campaign) {
-    DropButton(CancelBtn);
-    DropButton(EndPhaseBtn);
-    ShowZone(ZoneShown, 0);
-  } else {
-    DropButton(IncBtn);
-    DropButton(DecBtn);
-    SendAdjustedUnits();
+  {
+    const TFlagHold ending(Ending);
+    StopBlinkUnit();
+    ClearTitleMsg1();
+    ClearTitleMsg2();
+    ClearDetailArea();
+    CloseErrWn();
+    ClearPrompt();
+    if (Campaign) {
+      DropButton(CancelBtn);
+      DropButton(EndPhaseBtn);
+      ShowZone(ZoneShown, 0);
+    } else {
+      DropButton(IncBtn);
+      DropButton(DecBtn);
+      SendAdjustedUnits();
+    }
+    SendPhaseMsg(MsgDeployDone);
   }
-  SendPhaseMsg(MsgDeployDone);
-  Ending = 0;
   if (OtherDone) {
     FinishDeployment();
     return true;

@@ -478,9 +478,10 @@ bool TProdPhase::CanClose() {
   }
   // The send may wait for the answer to the message before it, and the other side's end may come in
   // that wait: the window must neither close inside its own end nor send its end twice.
-  Ending = 1;
-  SendPhaseMsg(MsgProdDone);
-  Ending = 0;
+  {
+    const TFlagHold ending(Ending);
+    SendPhaseMsg(MsgProdDone);
+  }
   if (!RemoteDone) {
     SetTitleMsg1("Waiting for other side");
     SetTitleMsg2("to finish production");

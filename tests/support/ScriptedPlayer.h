@@ -520,20 +520,23 @@ class ScriptedPlayer {
     }
     return {};
   }
-  bool MoveBySea() {
-    const Choice c = Get([] { return ChooseSeaMove(); });
-    if (!c.Unit) return false;
+  // The unit clicked, the move's mode pressed (when it has one: 0 for a land move) and the hex clicked;
+  // false, the selection cancelled and the refusal logged, when the unit did not get there.
+  bool PlayMove(const Choice& c, int modeButton, const char* what) {
     ClickUnit(c.Unit);
-    if (!Press(IDC_PHASE4)) {  // Sea MV not offered after all
+    if (modeButton && !Press(modeButton)) {  // the mode not offered after all
       Press(IDC_PHASECANCEL);
       return false;
     }
     ClickHex(c.To);
-    if (!Get([&] { return c.Unit->Hex == c.To; })) {
-      if (Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
-      Log.push_back("sea move refused: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
-      return false;
-    }
+    if (Get([&] { return c.Unit->Hex == c.To; })) return true;
+    if (Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
+    Log.push_back(std::string(what) + " refused: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
+    return false;
+  }
+  bool MoveBySea() {
+    const Choice c = Get([] { return ChooseSeaMove(); });
+    if (!c.Unit || !PlayMove(c, IDC_PHASE4, "sea move")) return false;
     ++SeaMoves;
     if (Shot && SeaMoves == 1) Shot("Movement-sea");
     return true;
@@ -545,17 +548,7 @@ class ScriptedPlayer {
     if (!c.Unit) c = Get([rail, attack, pick] { return ChooseMove(rail, attack, pick); });
     if (!c.Unit) return false;
     const THexPos from = Get([&] { return c.Unit->Hex; });
-    ClickUnit(c.Unit);
-    if (rail && !Press(IDC_PHASE3)) {  // Rail MV not offered after all
-      Press(IDC_PHASECANCEL);
-      return false;
-    }
-    ClickHex(c.To);
-    if (!Get([&] { return c.Unit->Hex == c.To; })) {
-      if (Get([] { return PhaseWin && PhaseWin->ChildWithId(IDC_PHASECANCEL) != nullptr; })) Press(IDC_PHASECANCEL);
-      Log.push_back("move refused: " + Get([] { return std::string(ErrWn ? ErrText : ""); }));
-      return false;
-    }
+    if (!PlayMove(c, rail ? IDC_PHASE3 : 0, "move")) return false;
     (rail ? RailMoves : Moves)++;
     if (attack) ++Attacks;
     if (Shot && Moves + RailMoves == 1) Shot("Movement-moved");
